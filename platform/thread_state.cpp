@@ -1,0 +1,31 @@
+// Per-thread words of the stand-in thread environment block: the OpenGL client slot, the
+// last-error code and the thread id.
+#include <atomic>
+
+#include "kernel32.h"
+
+namespace {
+
+thread_local void* glClientSlot = nullptr;
+thread_local DWORD lastError = ERROR_SUCCESS;
+thread_local DWORD threadId = 0;
+std::atomic<DWORD> lastThreadId{0};
+
+}  // namespace
+
+PLATFORM_API void WINAPI SetLastError(DWORD code) { lastError = code; }
+
+PLATFORM_API DWORD WINAPI GetLastError() { return lastError; }
+
+PLATFORM_API DWORD WINAPI GetCurrentThreadId() {
+  if (threadId == 0) threadId = lastThreadId.fetch_add(1) + 1;
+  return threadId;
+}
+
+namespace platform {
+
+void* GetGlClientSlot() { return glClientSlot; }
+
+void SetGlClientSlot(void* value) { glClientSlot = value; }
+
+}  // namespace platform
