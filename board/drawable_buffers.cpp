@@ -1,0 +1,144 @@
+#include "board/drawable_buffers.h"
+
+#include <algorithm>
+
+namespace board {
+namespace {
+
+int64_t Width(const platform::Rect& r) { return int64_t{r.right} - r.left; }
+int64_t Height(const platform::Rect& r) { return int64_t{r.bottom} - r.top; }
+
+bool SameSize(const platform::Rect& a, const platform::Rect& b) {
+  return Width(a) == Width(b) && Height(a) == Height(b);
+}
+
+size_t Area(const platform::Rect& r) {
+  return static_cast<size_t>(std::max<int64_t>(0, Width(r)) * std::max<int64_t>(0, Height(r)));
+}
+
+bool SameRect(const platform::Rect& a, const platform::Rect& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+}  // namespace
+
+uint32_t HandleWord(const void* handle) {
+  return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(handle));
+}
+
+DrawableBuffers::DrawableBuffers(const platform::Rect& screen)
+    : rect_(screen), front_(Area(screen)), back_(Area(screen)), ancillary_(Area(screen)) {}
+
+void DrawableBuffers::Place(const platform::Rect& screen) {
+  if (!SameSize(screen, rect_)) *this = DrawableBuffers(screen);
+  rect_ = screen;
+}
+
+bool DrawableBuffers::Contains(int64_t x, int64_t y) const {
+  return x >= rect_.left && x < rect_.right && y >= rect_.top && y < rect_.bottom;
+}
+
+size_t DrawableBuffers::Index(int64_t x, int64_t y) const {
+  return static_cast<size_t>((y - rect_.top) * Width(rect_) + (x - rect_.left));
+}
+
+std::vector<uint32_t>& DrawableBuffers::Storage(Plane plane) {
+  return plane == Plane::Front ? front_ : plane == Plane::Back ? back_ : ancillary_;
+}
+
+const std::vector<uint32_t>& DrawableBuffers::Storage(Plane plane) const {
+  return plane == Plane::Front ? front_ : plane == Plane::Back ? back_ : ancillary_;
+}
+
+uint32_t* DrawableBuffers::At(Plane plane, int64_t x, int64_t y) {
+  return Contains(x, y) ? &Storage(plane)[Index(x, y)] : nullptr;
+}
+
+uint32_t DrawableBuffers::Get(Plane plane, int64_t x, int64_t y) const {
+  return Contains(x, y) ? Storage(plane)[Index(x, y)] : 0;
+}
+
+// The rows and columns of `area` that fall inside the rectangle.
+DrawableBuffers::Span DrawableBuffers::Clip(const RowRect& area) const {
+  Span span;
+  span.col0 = std::clamp<int64_t>(int64_t{rect_.left} - area.x, 0, area.width);
+  span.col1 = std::clamp<int64_t>(int64_t{rect_.right} - area.x, span.col0, area.width);
+  // Row r lies on screen row y - r: inside for y - bottom < r <= y - top.
+  span.row0 = std::clamp<int64_t>(int64_t{area.y} - rect_.bottom + 1, 0, area.height);
+  span.row1 = std::clamp<int64_t>(int64_t{area.y} - rect_.top + 1, span.row0, area.height);
+  return span;
+}
+
+void DrawableBuffers::Write(Plane plane, const RowRect& area, const uint32_t* words) {
+  const Span span = Clip(area);
+  for (int64_t row = span.row0; row < span.row1; ++row)
+    for (int64_t col = span.col0; col < span.col1; ++col)
+      *At(plane, area.x + col, area.y - row) = words[row * area.width + col];
+}
+
+void DrawableBuffers::Read(Plane plane, const RowRect& area, uint32_t* words) const {
+  std::fill_n(words, static_cast<size_t>(area.width) * area.height, 0u);
+  const Span span = Clip(area);
+  for (int64_t row = span.row0; row < span.row1; ++row)
+    for (int64_t col = span.col0; col < span.col1; ++col)
+      words[row * area.width + col] = Get(plane, area.x + col, area.y - row);
+}
+
+void DrawableBuffers::Copy(Plane from, int32_t srcX, int32_t srcY, Plane to,
+                           const RowRect& destination) {
+  // Only pixels whose source and destination both lie inside are copied.
+  const Span src = Clip({srcX, srcY, destination.width, destination.height});
+  const Span dst = Clip(destination);
+  const Span both{std::max(src.row0, dst.row0), std::min(src.row1, dst.row1),
+                  std::max(src.col0, dst.col0), std::min(src.col1, dst.col1)};
+  if (both.row0 >= both.row1 || both.col0 >= both.col1) return;
+  const int64_t width = both.col1 - both.col0;
+  std::vector<uint32_t> words(static_cast<size_t>((both.row1 - both.row0) * width));
+  for (int64_t row = both.row0; row < both.row1; ++row)
+    for (int64_t col = both.col0; col < both.col1; ++col)
+      words[(row - both.row0) * width + (col - both.col0)] = Get(from, srcX + col, srcY - row);
+  for (int64_t row = both.row0; row < both.row1; ++row)
+    for (int64_t col = both.col0; col < both.col1; ++col)
+      *At(to, destination.x + col, destination.y - row) =
+          words[(row - both.row0) * width + (col - both.col0)];
+}
+
+void DrawableBuffers::Fill(Plane plane, const platform::Rect& area, uint32_t value,
+                           uint32_t mask) {
+  const int32_t left = std::max(area.left, rect_.left);
+  const int32_t right = std::min(area.right, rect_.right);
+  const int32_t top = std::max(area.top, rect_.top);
+  const int32_t bottom = std::min(area.bottom, rect_.bottom);
+  for (int32_t y = top; y < bottom; ++y)
+    for (int32_t x = left; x < right; ++x) {
+      uint32_t& word = Storage(plane)[Index(x, y)];
+      word = (word & ~mask) | (value & mask);
+    }
+}
+
+void DrawableBuffers::SwapFrontBack() { front_.swap(back_); }
+
+DrawableBuffers& DrawableTable::For(const platform::DcInfo& dc) {
+  const uint32_t hwnd = HandleWord(dc.hwnd);
+  auto it = drawables_.find(hwnd);
+  if (it == drawables_.end())
+    it = drawables_.emplace(hwnd, Entry{DrawableBuffers(dc.screen), std::nullopt}).first;
+  const platform::Rect& want = it->second.moved ? *it->second.moved : dc.screen;
+  if (!SameRect(want, it->second.buffers.rect())) it->second.buffers.Place(want);
+  return it->second.buffers;
+}
+
+DrawableBuffers* DrawableTable::Find(uint32_t hwnd) {
+  auto it = drawables_.find(hwnd);
+  return it == drawables_.end() ? nullptr : &it->second.buffers;
+}
+
+void DrawableTable::Move(uint32_t hwnd, const platform::Rect& screen) {
+  auto it = drawables_.find(hwnd);
+  if (it == drawables_.end())
+    it = drawables_.emplace(hwnd, Entry{DrawableBuffers(screen), std::nullopt}).first;
+  it->second.moved = screen;
+  it->second.buffers.Place(screen);
+}
+
+}  // namespace board

@@ -1,0 +1,16 @@
+// Sections of the demo. Each file of this folder defines one run function, declared here and
+// listed in sections.cpp.
+#pragma once
+
+#include <span>
+
+struct DemoSection {
+  const char* title;
+  int (*run)();  // 0 on success
+};
+
+std::span<const DemoSection> DemoSections();
+
+int RunDisplayDemo();  // display.cpp: the simulated board and its display driver
+int RunDriverDemo();  // driver.cpp: loading the client driver, its channels
+int RunMiniportDemo();  // miniport.cpp: the miniport's start on the simulated board

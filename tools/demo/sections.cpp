@@ -1,0 +1,10 @@
+#include "demo.h"
+
+std::span<const DemoSection> DemoSections() {
+  static const DemoSection sections[] = {
+      {"display driver and simulated board", RunDisplayDemo},
+      {"Client driver: load, thread records and channels", RunDriverDemo},
+      {"Video miniport: start on the simulated board", RunMiniportDemo},
+  };
+  return sections;
+}
