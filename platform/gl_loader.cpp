@@ -5,7 +5,26 @@
 
 #include <thread>
 
+#include "gl_current.h"
+
 namespace platform {
+
+constinit thread_local GlCurrent glCurrent;
+
+namespace {
+
+// A table the gl* functions may index: anything but 336 entries would be read past its end
+// or leave commands without an entry.
+bool Usable(const GLCLTPROCTABLE* table) {
+  return table != nullptr && table->cEntries == kGlProcTableEntries;
+}
+
+// Handed to DrvSetContext: the driver replaces the calling thread's current table with it.
+void APIENTRY ReplaceProcTable(const GLCLTPROCTABLE* table) {
+  if (glCurrent.table != nullptr && Usable(table)) glCurrent.table = table;
+}
+
+}  // namespace
 
 std::unique_ptr<GlDriver> GlDriver::Load(const std::string& path, std::string* error) {
   auto fail = [error](std::string why) {
@@ -40,6 +59,7 @@ GlDriver::GlDriver(void* library, PFN_DllInitialize initialize)
 }
 
 GlDriver::~GlDriver() {
+  if (glCurrent.driver == this) glCurrent = GlCurrent{};
   initialize_(library_, DLL_PROCESS_DETACH, nullptr);
   dlclose(library_);
 }
@@ -56,5 +76,29 @@ BOOL GlDriver::RunOnThread(const std::function<void()>& body) {
   thread.join();
   return attached;
 }
+
+BOOL GlDriver::MakeCurrent(HDC hdc, DHGLRC context) {
+  const GlCurrent previous = glCurrent;
+  glCurrent = GlCurrent{};
+  if (previous.table != nullptr && previous.driver->drv_.DrvReleaseContext != nullptr)
+    previous.driver->drv_.DrvReleaseContext(previous.context);
+  if (context == 0) return TRUE;
+  if (drv_.DrvSetContext == nullptr) return FALSE;
+
+  const GLCLTPROCTABLE* table = drv_.DrvSetContext(hdc, context, ReplaceProcTable);
+  if (table == nullptr) return FALSE;
+  if (!Usable(table)) {
+    if (drv_.DrvReleaseContext != nullptr) drv_.DrvReleaseContext(context);
+    return FALSE;
+  }
+  glCurrent = GlCurrent{table, context, hdc, this};
+  return TRUE;
+}
+
+const GLCLTPROCTABLE* CurrentProcTable() { return glCurrent.table; }
+
+DHGLRC CurrentContext() { return glCurrent.context; }
+
+HDC CurrentDC() { return glCurrent.dc; }
 
 }  // namespace platform

@@ -53,6 +53,8 @@ class PLATFORM_EXPORT GlDriver {
   static std::unique_ptr<GlDriver> Load(const std::string& path, std::string* error);
 
   // Runs DllInitialize(DLL_PROCESS_DETACH) on the calling thread and closes the library.
+  // A context of this driver current on the calling thread stops being current first: its
+  // proc table goes away with the library.
   ~GlDriver();
   GlDriver(const GlDriver&) = delete;
   GlDriver& operator=(const GlDriver&) = delete;
@@ -66,6 +68,15 @@ class PLATFORM_EXPORT GlDriver {
   // the body runs whatever the attach answers; the answer is returned.
   BOOL RunOnThread(const std::function<void()>& body);
 
+  // The system's make-current for the calling thread. The thread's current context, if any,
+  // is released first (DrvReleaseContext). A null `context` stops there and succeeds.
+  // Otherwise DrvSetContext(hdc, context, callback) is asked for the context's proc table,
+  // which becomes the thread's current one; FALSE, with no context current, when the driver
+  // answers null or hands out a table whose count is not 336 (that context is then released
+  // again, since the driver took it as current). The callback lets the driver replace the
+  // thread's current table later.
+  BOOL MakeCurrent(HDC hdc, DHGLRC context);
+
  private:
   GlDriver(void* library, PFN_DllInitialize initialize);
 
@@ -73,5 +84,11 @@ class PLATFORM_EXPORT GlDriver {
   PFN_DllInitialize initialize_;
   DrvExports drv_;
 };
+
+// The calling thread's current proc table, context and DC (null and 0 while no context is
+// current).
+PLATFORM_EXPORT const GLCLTPROCTABLE* CurrentProcTable();
+PLATFORM_EXPORT DHGLRC CurrentContext();
+PLATFORM_EXPORT HDC CurrentDC();
 
 }  // namespace platform

@@ -1,0 +1,4 @@
+// Placeholder until texture residency is built; that work replaces this file.
+#include "placeholder_texture_residency.h"
+
+void VO_ProcessTextureState(VO_Context* /*context*/) {}

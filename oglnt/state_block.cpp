@@ -1,0 +1,3 @@
+#include "state_block.h"
+
+VO_StateBlock vo_liveState;
