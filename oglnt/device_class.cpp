@@ -134,11 +134,6 @@ uint32_t PixelModeWord(const VO_DeviceHardware& hardware) {
   return hardware.pixelModeCode | (hardware.pixelModeField << 16);
 }
 
-// GL_KEEP in the fail, depth-fail and depth-pass fields.
-constexpr uint32_t kStencilKeepFail = 0x10000000;
-constexpr uint32_t kStencilKeepDepthFail = 0x1000000;
-constexpr uint32_t kStencilKeepPass = 0x100000;
-constexpr uint32_t kDepthLess = 7;
 constexpr uint32_t kInitialDirty0 =
     VO_D0_SIZE | VO_D0_BORDER_COLOR | VO_D0_ALPHA_BLEND | VO_D0_MARKER;
 
@@ -162,12 +157,12 @@ void InitDevice(VO_Device* device, const VO_DeviceDesc& desc, const VO_DeviceHar
   device->envMode = 0x8000;
   device->stencilValueMask = 0xffffffff;
   device->stencilWriteMask = 0xf0000000;
-  device->stencilPassOp = kStencilKeepPass;
-  device->stencilDepthFailOp = kStencilKeepDepthFail;
-  device->stencilFailOp = kStencilKeepFail;
+  device->stencilPassOp = VO_StencilPassCode(GL_KEEP);
+  device->stencilDepthFailOp = VO_StencilDepthFailCode(GL_KEEP);
+  device->stencilFailOp = VO_StencilFailCode(GL_KEEP);
   device->blendSource = VO_BLEND_SOURCE_ONE;
   device->blendDest = VO_BLEND_DEST_ZERO;
-  device->depthFunc = kDepthLess;
+  device->depthFunc = VO_DepthFuncCode(GL_LESS, false);
   device->depthWriteEnable = 1;
   std::fill(std::begin(device->colorWrite), std::end(device->colorWrite), 1u);
   device->size = 1.0f;

@@ -11,7 +11,7 @@
 
 namespace {
 
-using device_test::DeviceSpec;
+using device_test::DeviceSetup;
 using device_test::DeviceTest;
 
 TEST_F(DeviceTest, NewDeviceHoldsTheChipDefaults) {
@@ -236,7 +236,7 @@ INSTANTIATE_TEST_SUITE_P(Table, LayoutTest, ::testing::ValuesIn(kLayouts),
 
 struct PackCase {
   const char* name;
-  DeviceSpec spec;
+  DeviceSetup setup;
   uint32_t pixel;  // of (alpha 0x80, green 0x40, red 0x20, blue 0x10)
 };
 
@@ -253,7 +253,7 @@ const PackCase kPacks[] = {
 class PackTest : public DeviceTest, public ::testing::WithParamInterface<PackCase> {};
 
 TEST_P(PackTest, PlacesEachComponentByTheLayout) {
-  ASSERT_NE(Create(GetParam().spec), nullptr);
+  ASSERT_NE(Create(GetParam().setup), nullptr);
   EXPECT_EQ(VO_DevicePackColor(device, 0x80, 0x40, 0x20, 0x10), GetParam().pixel);
 }
 

@@ -16,7 +16,7 @@ inline uint32_t Address(const void* pointer) {
   return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(pointer));
 }
 
-struct DeviceSpec {
+struct DeviceSetup {
   int32_t width = 640;
   int32_t height = 480;
   uint32_t colorFormat = VO_COLOR_8BIT;
@@ -29,21 +29,21 @@ struct DeviceSpec {
   uint32_t ancillaryMaskMode = 0;
 };
 
-inline VO_DeviceDesc MakeDesc(const DeviceSpec& spec, VO_RegisterImage* image) {
+inline VO_DeviceDesc MakeDesc(const DeviceSetup& setup, VO_RegisterImage* image) {
   VO_DeviceDesc desc{};
   desc.kind = VO_DEVICE_KIND;
-  desc.width = spec.width;
-  desc.height = spec.height;
-  desc.layerDrawBuffer = spec.layerDrawBuffer;
-  desc.colorFormat = spec.colorFormat;
-  desc.constantAlpha = spec.constantAlpha;
+  desc.width = setup.width;
+  desc.height = setup.height;
+  desc.layerDrawBuffer = setup.layerDrawBuffer;
+  desc.colorFormat = setup.colorFormat;
+  desc.constantAlpha = setup.constantAlpha;
   VO_DeviceHardware& hardware = desc.hardwareRecord;
   hardware.registerImage = Address(image);
-  hardware.fourthChannel = spec.fourthChannel;
-  hardware.pixelModeField = spec.pixelModeField;
-  hardware.pixelModeCode = spec.pixelModeCode;
-  hardware.channelOrder = spec.channelOrder;
-  hardware.ancillaryMaskMode = spec.ancillaryMaskMode;
+  hardware.fourthChannel = setup.fourthChannel;
+  hardware.pixelModeField = setup.pixelModeField;
+  hardware.pixelModeCode = setup.pixelModeCode;
+  hardware.channelOrder = setup.channelOrder;
+  hardware.ancillaryMaskMode = setup.ancillaryMaskMode;
   desc.hardware = Address(&desc.hardwareRecord);
   return desc;
 }
@@ -52,9 +52,9 @@ class DeviceTest : public ::testing::Test {
  protected:
   void TearDown() override { Destroy(); }
 
-  VO_Device* Create(const DeviceSpec& spec = {}) {
+  VO_Device* Create(const DeviceSetup& setup = {}) {
     Destroy();
-    const VO_DeviceDesc desc = MakeDesc(spec, &image);
+    const VO_DeviceDesc desc = MakeDesc(setup, &image);
     device = VO_CreateDevice(&desc);
     return device;
   }

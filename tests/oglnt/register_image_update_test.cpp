@@ -10,7 +10,6 @@
 
 namespace {
 
-using device_test::DeviceSpec;
 using device_test::DeviceTest;
 
 constexpr uint32_t kSentinel = 0xa5a5a5a5;
