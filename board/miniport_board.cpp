@@ -85,7 +85,8 @@ uint32_t MiniportBoard::Peek(uint32_t offset) const {
 uint32_t MiniportBoard::ReadWord(uint32_t offset) {
   const uint32_t stored = Peek(offset);
   switch (offset) {
-    case kBridgeStatus: return stored | 1;  // no transfer in flight
+    case kBridgeStatus:  // bit 0: no transfer in flight
+      return (stored & ~1u) | ((Peek(kBridgeDmaControl) & kDmaBusy) != 0 ? 0 : 1);
     case kIbmProbe: return (stored & 0xFFFF) | kFormatterNoise;
     case kFormatterId: return variant_.formatterId | kFormatterNoise;
     case kRamConfig: return variant_.ramConfig;
@@ -97,9 +98,37 @@ void MiniportBoard::WriteWord(uint32_t offset, uint32_t value, uint32_t mask) {
   uint32_t& word = words_[offset];
   if (offset == kBridgePendingStatus) {
     word &= ~(value & mask);  // writing back the bits read clears them
-  } else {
-    word = (word & ~mask) | (value & mask);
+    return;
   }
+  word = (word & ~mask) | (value & mask);
+  if (offset == kBridgeDmaControl) StartDma(word);
+  videoWrites_.Record(offset, word);
+}
+
+void MiniportBoard::StartDma(uint32_t& control) {
+  if (dma_.stalled()) {
+    control |= kDmaBusy;
+    return;
+  }
+  dma_.Run(*this, Peek(kBridgeDmaSource), Peek(kBridgeDmaDestination), control,
+           Peek(kBridgeCompletionAddress));
+  control &= ~kDmaBusy;
+}
+
+// The bridge writes into the chip's block and the memory behind it, never its own registers.
+bool MiniportBoard::DmaWrite(uint32_t busAddress, const uint32_t* words, uint32_t count) {
+  const uint64_t base = WindowBusBase();
+  const uint64_t last = static_cast<uint64_t>(busAddress) + 4 * count - 4;
+  if (count == 0 || (busAddress & 3) != 0 || busAddress < base || busAddress - base < kChipBlock ||
+      !Decodes(busAddress) || !Decodes(last)) {
+    return false;
+  }
+  const auto offset = static_cast<uint32_t>(busAddress - base);
+  for (uint32_t i = 0; i < count; ++i) {
+    if (!Holds(offset + 4 * i)) return false;
+  }
+  for (uint32_t i = 0; i < count; ++i) words_[offset + 4 * i] = words[i];
+  return true;
 }
 
 uint32_t MiniportBoard::MemoryRead(uint64_t address, uint32_t width) {

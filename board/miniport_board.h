@@ -10,6 +10,9 @@
 // (all ones; logged as unanswered). Offsets where the variant has no register or memory (absent
 // probe registers, texture memory above the populated size) float: they read the last value
 // driven on the board's bus.
+//
+// The board records every write to its RAMDAC and video formatter registers (a decoded log), and
+// its DMA bridge runs the chains the host starts, reading them from host memory.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +22,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "board/dma_engine.h"
 #include "board/pci_host.h"
+#include "board/ramdac_log.h"
 
 namespace board {
 
@@ -56,6 +61,11 @@ const MiniportBoardVariant* FindMiniportBoardPreset(std::string_view name);
 // Board window offsets the model gives a meaning to.
 inline constexpr uint32_t kBridgeStatus = 0x00;
 inline constexpr uint32_t kBridgePendingStatus = 0x30;
+inline constexpr uint32_t kBridgeCompletionAddress = 0x60;
+inline constexpr uint32_t kBridgeDmaSource = 0x64;
+inline constexpr uint32_t kBridgeDmaDestination = 0x68;
+inline constexpr uint32_t kBridgeDmaControl = 0x6C;  // a write starts a chain; bit 31 while busy
+inline constexpr uint32_t kDmaBusy = 0x80000000;
 inline constexpr uint32_t kChipBlock = 0x2000000;
 inline constexpr uint32_t kTiProbe = 0x2000900;
 inline constexpr uint32_t kTiProbeData = 0x2000908;
@@ -69,7 +79,7 @@ inline constexpr uint32_t kTextureMemory = 0x4000000;
 // High half of the IBM640 formatter's 16-bit registers: noise the probes must mask off.
 inline constexpr uint32_t kFormatterNoise = 0x3C5A0000;
 
-class MiniportBoard : public PciDevice {
+class MiniportBoard : public PciDevice, private DmaTarget {
  public:
   explicit MiniportBoard(const MiniportBoardVariant& variant);
 
@@ -88,15 +98,23 @@ class MiniportBoard : public PciDevice {
   // A window word as it stands, without a bus access (0 where nothing is held).
   uint32_t Peek(uint32_t offset) const;
 
+  VideoWriteLog& videoWrites() { return videoWrites_; }
+  DmaEngine& dma() { return dma_; }
+
  private:
   bool Holds(uint32_t offset) const;
   uint32_t ReadWord(uint32_t offset);
   void WriteWord(uint32_t offset, uint32_t value, uint32_t mask);
+  // A write of the DMA control register: the chain runs at once, unless the engine stalls.
+  void StartDma(uint32_t& control);
+  bool DmaWrite(uint32_t busAddress, const uint32_t* words, uint32_t count) override;
 
   MiniportBoardVariant variant_;
   std::unique_ptr<PciConfigSpace> functions_[8];
   std::unordered_map<uint32_t, uint32_t> words_;  // registers and memory, by dword offset
   uint32_t busValue_ = 0;                          // last value driven on the board's bus
+  VideoWriteLog videoWrites_;
+  DmaEngine dma_;
 };
 
 // The PCI host with the board of one variant plugged in (none for a variant without a board).

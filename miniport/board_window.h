@@ -39,11 +39,12 @@ inline constexpr ULONG BridgeDriverBuffer = 0x60;   // bus address of the driver
 inline constexpr ULONG BridgeDmaSource = 0x64;
 inline constexpr ULONG BridgeDmaDestination = 0x68;
 inline constexpr ULONG BridgeDmaControl = 0x6C;     // writing starts a transfer; bit 31 busy
+inline constexpr ULONG BridgeDmaBusy = 0x80000000;
 
 // Rendering chip block.
 inline constexpr ULONG ChipRegisters = 0x2000000;
 inline constexpr ULONG ChipReset = 0x200041C;
-inline constexpr ULONG ChipStatus = 0x2000420;
+inline constexpr ULONG ChipStatus = 0x2000420;      // a set bit under a busy mask: busy
 inline constexpr ULONG ChipRamAccessMode = 0x2000600;
 inline constexpr ULONG RamdacDirect = 0x2000800;    // + 8 n, n = 0..7, low byte used
 inline constexpr ULONG TiProbe = 0x2000900;

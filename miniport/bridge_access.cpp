@@ -35,11 +35,6 @@ bool RunSteps(DeviceExtension* ext, std::span<const ConfigStep> steps) {
   return true;
 }
 
-void WriteBridge(DeviceExtension* ext, ULONG offset, ULONG value) {
-  ShortDelay();
-  WriteWindow(ext->windowBase, offset, value);
-}
-
 constexpr ConfigStep kOpenFirst[] = {
     {ThirdFunction, PciCommand, 2, nullptr, 0, EventOpenFunc3CommandFailed},
     {BridgeFunction, BridgeAccessByte, 1, nullptr, 1, EventOpenAccessByteFailed},
@@ -65,11 +60,11 @@ BOOLEAN SetBridgeAccess(DeviceExtension* ext, BOOLEAN open) {
     if (!RunSteps(ext, kOpenFirst)) return FALSE;
     // Pending bridge status is cleared by writing back what was read.
     const ULONG pending = ReadWindow(ext->windowBase, BridgePendingStatus);
-    if (pending != 0) WriteBridge(ext, BridgePendingStatus, pending);
+    if (pending != 0) DelayedWrite(ext->windowBase, BridgePendingStatus, pending);
     if (!RunSteps(ext, kOpenChip)) return FALSE;
-    WriteBridge(ext, BridgeDmaEnable, 1);
+    DelayedWrite(ext->windowBase, BridgeDmaEnable, 1);
     return TRUE;
   }
-  WriteBridge(ext, BridgeDmaEnable, 0);
+  DelayedWrite(ext->windowBase, BridgeDmaEnable, 0);
   return RunSteps(ext, kClose) ? TRUE : FALSE;
 }

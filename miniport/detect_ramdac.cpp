@@ -19,8 +19,7 @@ constexpr DacDescription kDacTypes[] = {
 };
 
 void ProbeWrite(DeviceExtension* ext, ULONG offset, ULONG value) {
-  ShortDelay();
-  WriteWindow(ext->windowBase, offset, value);
+  DelayedWrite(ext->windowBase, offset, value);
 }
 
 ULONG ProbeRead(DeviceExtension* ext, ULONG offset) {

@@ -5,7 +5,6 @@
 #include "video_port.h"
 
 struct ModeEntry;
-struct VIDEO_MODE_INFORMATION;
 
 // RAMDAC and video formatter of the board.
 enum DacKind : ULONG {
@@ -63,7 +62,7 @@ struct DeviceExtension {
   ModeEntry* modeList;
   ULONG numValidModes;
   ULONG numModeEntries;
-  VIDEO_MODE_INFORMATION* currentModeInfo;
+  VIDEO_MODE_INFORMATION* currentModeInfo;  // of the mode set last; null before the first
   ModeEntry* currentModeEntry;
   ULONG logErrors;
   const USHORT* modeEnableTable;
@@ -82,4 +81,5 @@ struct DeviceExtension {
   ULONG bridgeVendorId, bridgeDeviceId;
   ULONG bridgeRevision;  // configuration dword 8 of the bridge
   ULONG boardRangeLength;  // the range's length as found, before FindAdapter sets the window's
+  VIDEO_MODE_INFORMATION* modeInfoTable;  // the mode-record variant for the chip's revision
 };

@@ -1,4 +1,5 @@
 // Driver entry and the adapter callbacks the video port calls besides FindAdapter.
+#include "handed_out.h"
 #include "miniport.h"
 
 NTSTATUS APIENTRY DriverEntry(PDRIVER_OBJECT driverObject, PUNICODE_STRING registryPath) {
@@ -19,11 +20,14 @@ NTSTATUS APIENTRY DriverEntry(PDRIVER_OBJECT driverObject, PUNICODE_STRING regis
     // The settings page opens the device beside the display driver.
     ClearExclusiveFlag(driverObject);
     driverObject->DriverUnload = UnloadDriver;
+    // Buffers and views a process still holds are given back when it exits.
+    PsSetCreateProcessNotifyRoutine(ReleaseProcessResources, FALSE);
   }
   return status;
 }
 
-void APIENTRY UnloadDriver(PDRIVER_OBJECT) {}
+// The routine that hears of exiting processes lies in this driver.
+void APIENTRY UnloadDriver(PDRIVER_OBJECT) { PsSetCreateProcessNotifyRoutine(ReleaseProcessResources, TRUE); }
 
 void ClearExclusiveFlag(PDRIVER_OBJECT driverObject) {
   if (driverObject->DeviceObject != nullptr) driverObject->DeviceObject->Flags &= ~DO_EXCLUSIVE;

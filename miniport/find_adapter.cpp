@@ -15,8 +15,8 @@ struct Start {
   ULONG ClaimedCount() const { return claimConfigPorts ? 2 : 1; }
 
   VP_STATUS Fail(VP_STATUS status) {
-    if (bridgeOpened) SetBridgeAccess(ext, FALSE);
     ReleaseDriverDmaBuffer(ext);
+    if (bridgeOpened) SetBridgeAccess(ext, FALSE);
     if (ext->windowBase != nullptr) VideoPortFreeDeviceBase(ext, ext->windowBase);
     if (ext->ioPortBase != nullptr) VideoPortFreeDeviceBase(ext, ext->ioPortBase);
     ext->windowBase = nullptr;

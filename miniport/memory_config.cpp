@@ -18,9 +18,9 @@ struct MemoryConfig {
 
 // The last row also serves a configuration that is not determined.
 const MemoryConfig kConfigs[] = {
-    {4, ModeList4Chips, ModeEnableTable4Chips, 0x500000, u"Quorbin Kavrix 4 chip"},
-    {6, ModeList6Chips, ModeEnableTable6Chips, 0x780000, u"Quorbin Kavrix 6 chip"},
-    {12, ModeList12Chips, ModeEnableTable12Chips, 0xF00000, u"Morlac Kavrix 12 chip"},
+    {4, ModeList4Chips, ModeEnableTable4Chips.data(), 0x500000, u"Quorbin Kavrix 4 chip"},
+    {6, ModeList6Chips, ModeEnableTable6Chips.data(), 0x780000, u"Quorbin Kavrix 6 chip"},
+    {12, ModeList12Chips, ModeEnableTable12Chips.data(), 0xF00000, u"Morlac Kavrix 12 chip"},
 };
 
 // Only the Pemto formatters have the configuration register: 0 = 12 chips, 1 = 6, 2 = 4.

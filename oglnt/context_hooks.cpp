@@ -1,8 +1,8 @@
 // Filling a context's hook table with its defaults.
 #include "context_hooks.h"
 
-#include "placeholder_context.h"
-#include "placeholder_dispatch_builders.h"
+#include "context.h"
+#include "dispatch_builders.h"
 #include "placeholder_texture_residency.h"
 
 namespace {

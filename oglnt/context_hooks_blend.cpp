@@ -4,7 +4,7 @@
 #include "context_hooks.h"
 #include "device_tables.h"
 #include "fallback.h"
-#include "placeholder_context.h"
+#include "context.h"
 #include "state_block.h"
 
 namespace {

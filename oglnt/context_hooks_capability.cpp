@@ -2,7 +2,7 @@
 // software path or back.
 #include "context_hooks.h"
 #include "fallback.h"
-#include "placeholder_context.h"
+#include "context.h"
 
 namespace {
 

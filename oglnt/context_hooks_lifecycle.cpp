@@ -2,7 +2,7 @@
 #include "context_hooks.h"
 #include "fallback.h"
 #include "memory.h"
-#include "placeholder_context.h"
+#include "context.h"
 
 namespace {
 

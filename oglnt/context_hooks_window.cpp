@@ -3,7 +3,7 @@
 #include "context_hooks.h"
 #include "device_tables.h"
 #include "escape_send.h"
-#include "placeholder_context.h"
+#include "context.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "device.h"
 #include "exports.h"
-#include "placeholder_primitive_rings.h"
+#include "geometry/primitive_rings.h"
 #include "thread_info.h"
 
 VO_DeviceClass* vo_deviceClass = nullptr;

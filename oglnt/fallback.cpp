@@ -1,6 +1,6 @@
 #include "fallback.h"
 
-#include "placeholder_context.h"
+#include "context.h"
 
 namespace {
 

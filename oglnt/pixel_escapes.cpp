@@ -1,11 +1,11 @@
 #include <climits>
 #include <cstring>
 
+#include "command_buffer.h"
 #include "device.h"
 #include "escape_guards.h"
 #include "escape_send.h"
 #include "escape_senders.h"
-#include "placeholder_submit.h"
 #include "state_block.h"
 
 namespace {
@@ -54,7 +54,7 @@ void VO_ReadRect(VO_Context* /*context*/, int32_t x, int32_t y, int32_t width, i
   }
   VO_Device* device = vo_currentDevice;
   // Everything queued must be drawn before it is read back, even an empty batch.
-  VO_Placeholder_SubmitCommandBuffer();
+  VO_SubmitCommandBuffer();
   SettleRegisters(device);
   auto packet = RectPacket<VO_ReadPixelsPacket>(VO_ESC_READ_PIXELS, x, y, width, height);
   packet.buffer = bufferCode;
@@ -69,7 +69,7 @@ void VO_WriteRect(VO_Context* /*context*/, int32_t x, int32_t y, int32_t width, 
                   const uint32_t* pixels) {
   VO_Device* device = vo_currentDevice;
   if (vo_liveState.cmdWrite != vo_liveState.cmdBatchStart) {
-    VO_Placeholder_SubmitCommandBuffer();
+    VO_SubmitCommandBuffer();
   }
   SettleRegisters(device);
   auto packet = RectPacket<VO_WritePixelsPacket>(VO_ESC_WRITE_PIXELS, x, y, width, height);

@@ -10,7 +10,10 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "geometry/vertex.h"
 #include "gl11.h"
+#include "state_words.h"
+#include "texture_state.h"
 
 struct VO_StateBlock {
   // ---- State words and dirty bits (GL state machine) -----------------------------------
@@ -19,6 +22,8 @@ struct VO_StateBlock {
   uint32_t frameFlags;
   uint32_t dirtyFlags;
   uint32_t blendSourceCode, blendDestCode;  // chip blend codes last sent to the device
+  uint32_t attribChangeMask[VO_ATTRIB_CHANGE_WORDS];  // level bit, then the change items
+  GLenum renderMode;  // GL_RENDER, GL_FEEDBACK or GL_SELECT
 
   // ---- GL error words (memory routines and error convention) ---------------------------
   GLenum errorCode;   // first error since the last glGetError; written only while it is 0
@@ -32,12 +37,143 @@ struct VO_StateBlock {
   // ---- Command buffer (submission) ------------------------------------------------------
   uint32_t* cmdWrite;       // where the next vertex slot starts
   uint32_t* cmdBatchStart;  // start of the current batch; equals cmdWrite when it is empty
+  uint32_t* cmdSoftLimit;   // a vertex writer beyond it submits
+  uint32_t* cmdHardLimit;   // the end of the room a raised soft limit may use
+  uint32_t vertexStride;    // words per vertex slot: 24 textured, else 16
+  uint32_t vertexKickIndex;  // word of the kick in a slot: 15 textured, 9 fogged, 8 plain
+  uint32_t busBias;          // added to a client address of the current buffer in headers
+  uint32_t* lastHeader;      // the previous pending header: its control word ends the chain
+  uint32_t* pendingHeader;   // the last data word written; the next header follows it
+  uint32_t cmdToggle;        // 0 while buffer A is filled, 1 for buffer B
+  uint32_t cmdBufferA;       // client addresses of the channel's two DMA buffers
+  uint32_t cmdBufferB;
+  uint32_t cmdBufferSize;    // bytes in each
+  uint32_t cmdBufferWords[2];  // per-buffer words of A and B (bias of their bus addresses)
+  uint32_t cmdBufferSpans[2];  // bytes from each buffer's batch start to its end
+  uint32_t cmdBytesSinceYield;
+  uint32_t* cmdFirstHeader;  // first header word of the batch, placed with the slot layout
+
+  // ---- Matrices (GL state machine) -------------------------------------------------------
+  // 4x4 single-precision matrices, column-major: element 4*c + r is column c, row r.
+  float modelviewMatrix[16];
+  float inverseModelview[16];  // affine inverse of the modelview, rebuilt at validation
+  float projectionMatrix[16];
+  float textureMatrix[16];
+  float* currentMatrix;            // the matrix above that the matrix commands change
+  uint32_t currentMatrixDirtyBit;  // its bit of dirtyFlags: 0x10, 0x8 or 0x20
+
+  // ---- Viewport and clip limits (geometry) -----------------------------------------------
+  // Read here, written by the viewport, depth-range, scissor, window and polygon-offset
+  // setters: window x = viewportScale[0] * x / w + viewportOffset[0], and so on.
+  float viewportScale[3];
+  float viewportOffset[3];
+  float windowRect[4];     // drawable left, right, top, bottom in screen pixels
+  float windowExtent[2];   // width and height the chip scissor may cover
+  float scissorBox[4];     // x, x + width, y, y + height in GL window coordinates
+  float polygonOffsetSum;  // factor + units
+  // Derived at validation.
+  float projectionViewport[16];  // viewport transform times the projection
+  float compositeMatrix[16];     // projectionViewport times the modelview: object to window
+  float windowBounds[4];    // x min, x max, y min, y max: viewport within drawable and scissor
+  float viewportBounds[4];  // the same clipped to the scissor box only
+  float clipLimits[6];      // x min, x max, y min, y max, z min, z max (z from the depth range)
+  float wLimits[2];         // smallest and largest clip w inside the depth limits
+  float depthScale;         // under perspective: window depth = w * depthScale + depthOffset
+  float depthOffset;
+  float plainDepthRow[4];   // composite elements 2, 6, 10, 14 without polygon offset
+  float plainDepthOffset;
+  float offsetDepthRow[4];  // the same with the polygon offset added
+  float offsetDepthOffset;
+  float facingEye[4];       // the facing reference of the composite matrix
+  float modelviewScale;     // uniform scale of a similarity modelview, else 0 (for lighting)
+  float lodLimit;           // level-of-detail limit of the texture-coordinate hooks
+  uint32_t slotControlWords[8];  // kick values of the ring slots; bit 0x10 under perspective
+
+  // ---- Rasterisation and buffer state (GL state machine) ---------------------------------
+  float pointSize;             // as given
+  int32_t pointSizeInt;        // the size clamped to 11, truncated
+  int32_t pointSizeRounded;    // the size clamped to 11, plus 0.5, truncated
+  int32_t lineWidthInt;        // the width clamped to 11, truncated
+  uint32_t lineStipplePattern;  // low 16 bits
+  int32_t lineStippleFactor;    // 1..255
+  int32_t lineStippleCounters[2];
+  GLenum polygonModes[2];      // front, back
+  GLenum cullFaceMode;
+  uint32_t frontFace;          // 1 = GL_CW, 0 = GL_CCW
+  float polygonOffsetFactor;
+  float polygonOffsetUnits;
+  float windowScale;           // S: window units per pixel
+  float windowScaleInverse;
+  float depthRangeNear;        // 0..1
+  float depthRangeFar;
+  float depthRangeScale;       // D: the clip limits are near x D and far x D
+  GLenum fogMode;
+  float fogDensity;
+  float fogStart;
+  float fogEnd;
+  float fogIndex;
+  float fogColor[4];           // A, R, G, B, each x 255 and clamped to 0..255
+
+  // ---- Current attributes and lighting (geometry) ----------------------------------------
+  float currentColor[4];       // A, R, G, B in GL units
+  uint32_t colorAttribBit;     // the attribute lane bit the colour commands set
+  GLenum colorMaterialFace;
+  GLenum colorMaterialMode;
+  float lightModelAmbient[4];  // A, R, G, B
+
+  // ---- Pixels and textures ----------------------------------------------------------------
+  uint32_t textureEnables;     // VO_TEXTURE_* bits
+  VO_TexEnv texEnv;
+  VO_TexParams texParams1D;
+  VO_TexParams texParams2D;
+  VO_TexGenCoord texGen[VO_TEXGEN_COORDS];  // S, T, R, Q
+  VO_BitmapUnpack bitmapUnpack;
+  int32_t stippleTextureHandle;  // board memory of the line-stipple texture; -1 none
+
+  // ---- Texture coordinates and level of detail (geometry) --------------------------------
+  VO_TexRange texRange;
+  double lodFactor;  // scales the level of detail of perspective textured polygons
+
+  // ---- Vertex records and primitive rings (geometry) ---------------------------------------
+  // Built once when the library is loaded; the ring pointers refer to this block's addresses.
+  VO_Vertex vertexSlots[VO_VERTEX_SLOTS];  // vo_vertexSlot0 .. vo_vertexSlot3
+  VO_Vertex* currentVertex;                // receives the next vertex and the attributes
+  VO_SlotDescriptor* currentDescriptor;    // the descriptor of that vertex
+  VO_SlotDescriptor idleSlotDescriptor;    // current outside glBegin/glEnd
+  VO_SlotDescriptor ringNodes[VO_RING_NODES];
+  VO_SlotDescriptor* primitiveRingTable[VO_BEGIN_MODES];  // first node of each mode's ring
+  uint32_t attribSetMask;    // VO_ATTRIB_* written into currentVertex since the last vertex
+  uint32_t attribStaleMask;  // lane i: attributes out of date in slot i
+  uint32_t materialSetMask;  // the same for the material components
+  uint32_t materialStaleMask;
+
+  // ---- Render hooks and per-primitive words (geometry: validation at Begin) --------------
+  VO_VertexHook vertexHook;   // every 2- and 3-component vertex
+  VO_VertexHook vertex4Hook;  // every 4-component vertex
+  VO_PrimitiveHook primitiveHook;
+  VO_EndPrimitiveHook endPrimitiveHook;
+  VO_FogHook fogHook;
+  VO_TexCoordHook texCoordHook;
+  VO_LineRasterHook lineRasterHook;  // a software or feedback line writer, or null
+  GLenum beginMode;            // the begin mode of the last validation
+  uint32_t flatColorOffset;    // 0x100 under flat shading, else 0
+  int32_t snapPosition[2];     // rounded window x, y of the snapped emitter's last vertex
+  uint32_t skipFacingOnce;     // 1: the next batch flush repeats no facing test
+  float fogDepthOffset;        // window depth to eye distance, for the fog words
+  float fogDepthScale;
+  float fogLinearScale;        // 1 / (fog end - fog start)
+
+  // ---- Lighting stage list (geometry: lighting chain) --------------------------------------
+  VO_VertexStage vertexStages[12];  // position 2 is also the lighting hook
+  uint32_t vertexStageCount;
+
+  // ---- Path selection (driver core) ------------------------------------------------------
+  // The record rectangles and evaluators draw through: vo_vertexOps, or vo_batchVertexOps in
+  // path mode 0.
+  const struct VO_VertexOps* attribDispatch;
 };
 
 static_assert(std::is_trivially_copyable_v<VO_StateBlock>, "the live block is copied whole");
 static_assert(std::is_standard_layout_v<VO_StateBlock>);
-
-// Bits of `rasterFlags`.
-inline constexpr uint32_t VO_RF_HOLD_DEVICE = 0x100000;  // bracket submits and pixel escapes
 
 extern VO_StateBlock vo_liveState;

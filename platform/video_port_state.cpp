@@ -43,6 +43,7 @@ Hardware* InstalledHardware() { return detail::GetState().hardware; }
 void Reset() {
   UnloadMiniport();  // its driver object points at the device objects forgotten here
   detail::ReleaseAllMappings();
+  platform::kernel::ResetProcessesAndMemory();
   Hardware* hardware = detail::GetState().hardware;
   detail::GetState() = detail::State{};
   detail::GetState().hardware = hardware;

@@ -41,7 +41,7 @@ struct State {
   std::vector<Violation> violations;
   std::vector<std::function<bool(const ServiceCall&)>> faults;
   std::vector<VIDEO_ACCESS_RANGE> foreignClaims;
-  std::array<uint32_t, 6> callCounts{};
+  std::array<uint32_t, 7> callCounts{};
 
   std::map<uint32_t, MappingRecord> mappings;  // by base
   std::vector<uint32_t> quarantine;            // bases of freed mappings, oldest first

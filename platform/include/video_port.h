@@ -123,6 +123,90 @@ struct VIDEO_REQUEST_PACKET {
 };
 static_assert(sizeof(VIDEO_REQUEST_PACKET) == 24);
 
+// --- The standard video requests and their records.
+
+enum : ULONG {
+  IOCTL_VIDEO_QUERY_AVAIL_MODES = 0x230400,
+  IOCTL_VIDEO_QUERY_NUM_AVAIL_MODES = 0x230404,
+  IOCTL_VIDEO_QUERY_CURRENT_MODE = 0x230408,
+  IOCTL_VIDEO_SET_CURRENT_MODE = 0x23040C,
+  IOCTL_VIDEO_RESET_DEVICE = 0x230410,
+  IOCTL_VIDEO_SET_COLOR_REGISTERS = 0x23041C,
+  IOCTL_VIDEO_MAP_VIDEO_MEMORY = 0x230458,
+  IOCTL_VIDEO_UNMAP_VIDEO_MEMORY = 0x23045C,
+};
+
+// AttributeFlags of a mode.
+enum : ULONG {
+  VIDEO_MODE_COLOR = 0x1,
+  VIDEO_MODE_GRAPHICS = 0x2,
+};
+
+struct VIDEO_MODE_INFORMATION {
+  ULONG Length;
+  ULONG ModeIndex;
+  ULONG VisScreenWidth;
+  ULONG VisScreenHeight;
+  ULONG ScreenStride;
+  ULONG NumberOfPlanes;
+  ULONG BitsPerPlane;
+  ULONG Frequency;
+  ULONG XMillimeter;
+  ULONG YMillimeter;
+  ULONG NumberRedBits;
+  ULONG NumberGreenBits;
+  ULONG NumberBlueBits;
+  ULONG RedMask;
+  ULONG GreenMask;
+  ULONG BlueMask;
+  ULONG AttributeFlags;
+  ULONG VideoMemoryBitmapWidth;
+  ULONG VideoMemoryBitmapHeight;
+  ULONG DriverSpecificAttributeFlags;
+};
+static_assert(sizeof(VIDEO_MODE_INFORMATION) == 80);
+static_assert(offsetof(VIDEO_MODE_INFORMATION, Frequency) == 28);
+static_assert(offsetof(VIDEO_MODE_INFORMATION, DriverSpecificAttributeFlags) == 76);
+
+struct VIDEO_NUM_MODES {
+  ULONG NumModes;
+  ULONG ModeInformationLength;
+};
+static_assert(sizeof(VIDEO_NUM_MODES) == 8);
+
+struct VIDEO_MODE {
+  ULONG RequestedMode;
+};
+static_assert(sizeof(VIDEO_MODE) == 4);
+
+struct VIDEO_MEMORY {
+  PVOID RequestedVirtualAddress;
+};
+static_assert(sizeof(VIDEO_MEMORY) == 4);
+
+struct VIDEO_MEMORY_INFORMATION {
+  PVOID VideoRamBase;
+  ULONG VideoRamLength;
+  PVOID FrameBufferBase;
+  ULONG FrameBufferLength;
+};
+static_assert(sizeof(VIDEO_MEMORY_INFORMATION) == 16);
+
+struct VIDEO_CLUTDATA {
+  UCHAR Red;
+  UCHAR Green;
+  UCHAR Blue;
+  UCHAR Unused;
+};
+
+// NumEntries entries follow the header.
+struct VIDEO_CLUT {
+  USHORT NumEntries;
+  USHORT FirstEntry;
+  VIDEO_CLUTDATA LookupTable[1];
+};
+static_assert(sizeof(VIDEO_CLUTDATA) == 4 && offsetof(VIDEO_CLUT, LookupTable) == 4);
+
 typedef VP_STATUS(APIENTRY* PVIDEO_HW_FIND_ADAPTER)(PVOID hwDeviceExtension, PVOID hwContext,
                                                     char16_t* argumentString,
                                                     VIDEO_PORT_CONFIG_INFO* configInfo,
@@ -187,6 +271,15 @@ PLATFORM_API VP_STATUS APIENTRY VideoPortSetRegistryParameters(PVOID hwDeviceExt
                                                                char16_t* valueName, PVOID valueData,
                                                                ULONG valueLength);
 
+// Maps bus memory into a process: *virtualAddress holds the process's id on entry (null: the
+// current process) and the user address on return.
+PLATFORM_API VP_STATUS APIENTRY VideoPortMapMemory(PVOID hwDeviceExtension,
+                                                   PHYSICAL_ADDRESS physicalAddress, PULONG length,
+                                                   PULONG inIoSpace, PVOID* virtualAddress);
+// Unmaps what VideoPortMapMemory mapped for this adapter in the process (null: the current one).
+PLATFORM_API VP_STATUS APIENTRY VideoPortUnmapMemory(PVOID hwDeviceExtension, PVOID virtualAddress,
+                                                     HANDLE processHandle);
+
 PLATFORM_API void APIENTRY VideoPortLogError(PVOID hwDeviceExtension, VIDEO_REQUEST_PACKET* vrp,
                                              VP_STATUS errorCode, ULONG uniqueId);
 
@@ -238,7 +331,7 @@ PLATFORM_EXPORT void InstallHardware(Hardware* hardware);
 PLATFORM_EXPORT Hardware* InstalledHardware();
 
 // Unloads the miniport and forgets every adapter, device, mapping, claim, logged error,
-// violation and fault rule, as a fresh boot of the video port would.
+// violation and fault rule, and the kernel's processes and memory, as a fresh boot would.
 PLATFORM_EXPORT void Reset();
 
 // --- Boot settings (defaults: the system's record length and the driver's interface type).
@@ -259,6 +352,7 @@ enum class Service : uint8_t {
   GetBusData,
   SetBusData,
   SetRegistryParameters,
+  MapMemory,
 };
 
 struct ServiceCall {
@@ -341,12 +435,14 @@ struct RequestResult {
   ULONG information;  // bytes returned (copied out up to the output buffer's size)
 };
 
-// The display driver's path: a kernel-mode request to the device of that name.
+// The display driver's path: a kernel-mode request to the device of that name, made in the
+// current process (platform::kernel::CurrentProcess), as a display driver's calls come in the
+// context of the process that drew.
 PLATFORM_EXPORT RequestResult KernelRequest(const std::string& deviceName, ULONG ioControlCode,
                                             const void* input, ULONG inputLength, void* output,
                                             ULONG outputLength);
 
-// A process's path: open the device by name (fails, returning 0, when no such device exists or
+// A process's path (the current process): open the device by name (fails, returning 0, when no such device exists or
 // when it is exclusive and already open), send user-mode requests, close.
 PLATFORM_EXPORT uint32_t OpenDevice(const std::string& deviceName);
 PLATFORM_EXPORT RequestResult UserRequest(uint32_t handle, ULONG ioControlCode, const void* input,

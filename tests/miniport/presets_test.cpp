@@ -39,26 +39,28 @@ constexpr VP_STATUS kRefused = ERROR_DEV_NOT_EXIST;
 constexpr char16_t kRev0101[] = u"Brannoc DMA/Kavrix(rev 01/01) graphics";
 constexpr char16_t kPemto1[] = u"IBM640 (Pemto)";
 constexpr char16_t k12Chips[] = u"Morlac Kavrix 12 chip";
-// Registry defaults: swap sync on; plus the RAMDAC class.
+// Registry defaults: swap sync on; plus the RAMDAC class; 12-chip boards add their bit and the
+// default mask's alpha and stencil planes.
 constexpr ULONG kIbmFlags = 0x10004;
+constexpr ULONG kIbm12ChipFlags = 0x1F0004;
 
 const Expected kExpected[] = {
-    {"pemto1_12chip", kFound, {}, 3, 12, 0xF00000, 16, kRev0101, kPemto1, k12Chips, kIbmFlags},
+    {"pemto1_12chip", kFound, {}, 3, 12, 0xF00000, 16, kRev0101, kPemto1, k12Chips, kIbm12ChipFlags},
     {"pemto2_6chip", kFound, {}, 5, 6, 0x780000, 8, u"Brannoc DMA/Kavrix(rev 02/02) graphics",
      u"IBM640 (Pemto2)", u"Quorbin Kavrix 6 chip", kIbmFlags},
     {"pemto3_4chip", kFound, {}, 6, 4, 0x500000, 4, u"Brannoc DMA/Kavrix(rev 02/00) graphics",
      u"IBM640 (Pemto3)", u"Quorbin Kavrix 4 chip", kIbmFlags},
     {"ti3026", kFound, {}, 2, 12, 0xF00000, 2, kRev0101, u"Unknown Video Configuration", k12Chips,
-     0x10002},
-    {"ramconfig3", kFound, {}, 3, 12, 0xF00000, 1, kRev0101, kPemto1, k12Chips, kIbmFlags},
-    {"texture_none", kFound, {}, 3, 12, 0xF00000, 0, kRev0101, kPemto1, k12Chips, kIbmFlags},
-    {"texture_12mb", kFound, {}, 3, 12, 0xF00000, 8, kRev0101, kPemto1, k12Chips, kIbmFlags},
-    {"bar_64mb", kFound, {}, 3, 12, 0xF00000, 0, kRev0101, kPemto1, k12Chips, kIbmFlags},
-    {"bar_unassigned", kFound, {}, 3, 12, 0xF00000, 16, kRev0101, kPemto1, k12Chips, kIbmFlags},
-    {"chip_visible", kFound, {}, 3, 12, 0xF00000, 16, kRev0101, kPemto1, k12Chips, kIbmFlags},
-    {"bus1", kFound, {}, 3, 12, 0xF00000, 16, kRev0101, kPemto1, k12Chips, kIbmFlags},
-    {"host_mech1", kFound, {}, 3, 12, 0xF00000, 16, kRev0101, kPemto1, k12Chips, kIbmFlags},
-    {"host_mech2", kFound, {}, 3, 12, 0xF00000, 16, kRev0101, kPemto1, k12Chips, kIbmFlags},
+     0x1F0002},
+    {"ramconfig3", kFound, {}, 3, 12, 0xF00000, 1, kRev0101, kPemto1, k12Chips, kIbm12ChipFlags},
+    {"texture_none", kFound, {}, 3, 12, 0xF00000, 0, kRev0101, kPemto1, k12Chips, kIbm12ChipFlags},
+    {"texture_12mb", kFound, {}, 3, 12, 0xF00000, 8, kRev0101, kPemto1, k12Chips, kIbm12ChipFlags},
+    {"bar_64mb", kFound, {}, 3, 12, 0xF00000, 0, kRev0101, kPemto1, k12Chips, kIbm12ChipFlags},
+    {"bar_unassigned", kFound, {}, 3, 12, 0xF00000, 16, kRev0101, kPemto1, k12Chips, kIbm12ChipFlags},
+    {"chip_visible", kFound, {}, 3, 12, 0xF00000, 16, kRev0101, kPemto1, k12Chips, kIbm12ChipFlags},
+    {"bus1", kFound, {}, 3, 12, 0xF00000, 16, kRev0101, kPemto1, k12Chips, kIbm12ChipFlags},
+    {"host_mech1", kFound, {}, 3, 12, 0xF00000, 16, kRev0101, kPemto1, k12Chips, kIbm12ChipFlags},
+    {"host_mech2", kFound, {}, 3, 12, 0xF00000, 16, kRev0101, kPemto1, k12Chips, kIbm12ChipFlags},
     {"no_ramdac", kRefused, {}, 0, 0, 0, 0, kRev0101},
     {"chip_rev3", kRefused, {EventChipTypeRefused}},
     {"bridge_rev0", kRefused, {EventChipTypeRefused}},
@@ -141,7 +143,17 @@ TEST_P(PresetTest, KeepsOnlyWhatAServedBoardNeeds) {
     EXPECT_TRUE(a.claims.empty()) << "a refused start kept a claim";
     EXPECT_TRUE(vp::LiveMappings(a.extension).empty()) << "a refused start kept a mapping";
   }
-  if (!Found()) return;
+  // The driver's own DMA buffer, whose bus address the bridge keeps.
+  const auto blocks = platform::kernel::ContiguousBlocks();
+  if (!Found()) {
+    EXPECT_TRUE(blocks.empty()) << "a refused start kept its DMA buffer";
+    EXPECT_EQ(platform::kernel::LiveMdlCount(), 0u);
+    return;
+  }
+  ASSERT_EQ(blocks.size(), 1u);
+  EXPECT_EQ(blocks[0].size, 0x8000u);
+  EXPECT_EQ(boot_.board().Peek(0x60), blocks[0].physicalAddress);
+  EXPECT_EQ(boot_.extension()->driverDmaBuffer.busAddress, blocks[0].physicalAddress);
   const vp::Adapter& a = adapters_.back();
   const uint64_t window = boot_.board().WindowBusBase();
   ASSERT_EQ(a.claims.size(), 2u);

@@ -20,7 +20,7 @@ struct Settings {
   const char* label;
   std::vector<Seed> seeds;
   ULONG pciBusSpeed, swapSync, filterSelect, filterWidth, mask;
-  ULONG modeFlags;  // on the default (IBM640) board
+  ULONG modeFlags;  // after the start on the default board: IBM640, 12 chips, planes by the mask
 };
 
 void PrintTo(const Settings& s, std::ostream* os) { *os << s.label; }
@@ -31,23 +31,23 @@ std::vector<uint8_t> Word(ULONG v) {
 }
 
 const Settings kSettings[] = {
-    {"defaults", {}, 30, 1, 0, 0, 141, 0x10004},
-    {"swap_sync_off", {{"SwapSync", REG_DWORD, Word(0)}}, 30, 0, 0, 0, 141, 0x00004},
-    {"pixel_perfect", {{"PixelPerfect", REG_DWORD, Word(1)}}, 30, 1, 0, 0, 141, 0x10014},
-    {"hw_cursor", {{"ForceHwCursor", REG_DWORD, Word(5)}}, 30, 1, 0, 0, 141, 0x10024},
-    {"texels_32", {{"Default32BitTexels", REG_DWORD, Word(1)}}, 30, 1, 0, 0, 141, 0x810004},
-    {"softimage", {{"SoftimageSupport", REG_BINARY, Word(1)}}, 30, 1, 0, 0, 141, 0x1010004},
+    {"defaults", {}, 30, 1, 0, 0, 141, 0x1F0004},
+    {"swap_sync_off", {{"SwapSync", REG_DWORD, Word(0)}}, 30, 0, 0, 0, 141, 0x1E0004},
+    {"pixel_perfect", {{"PixelPerfect", REG_DWORD, Word(1)}}, 30, 1, 0, 0, 141, 0x1F0014},
+    {"hw_cursor", {{"ForceHwCursor", REG_DWORD, Word(5)}}, 30, 1, 0, 0, 141, 0x1F0024},
+    {"texels_32", {{"Default32BitTexels", REG_DWORD, Word(1)}}, 30, 1, 0, 0, 141, 0x9F0004},
+    {"softimage", {{"SoftimageSupport", REG_BINARY, Word(1)}}, 30, 1, 0, 0, 141, 0x11F0004},
     {"page_values",
      {{"PciBusSpeed", REG_DWORD, Word(33)},
       {"FilterSelect", REG_DWORD, Word(3)},
       {"FilterWidth", REG_BINARY, Word(9)},
       {"USERCONFIGURATIONMASK", REG_DWORD, Word(0x9C)}},
-     33, 1, 3, 9, 0x9C, 0x10004},
+     33, 1, 3, 9, 0x9C, 0x3F0004},
     {"too_short", {{"PciBusSpeed", REG_BINARY, {33, 0, 0}}, {"SwapSync", REG_BINARY, {}}}, 30, 1, 0, 0, 141,
-     0x10004},
-    {"longer_gives_first_word", {{"SwapSync", REG_BINARY, {0, 0, 0, 0, 1}}}, 30, 0, 0, 0, 141, 0x00004},
+     0x1F0004},
+    {"longer_gives_first_word", {{"SwapSync", REG_BINARY, {0, 0, 0, 0, 1}}}, 30, 0, 0, 0, 141, 0x1E0004},
     {"text_gives_its_bytes", {{"UserConfigurationMask", REG_SZ, {'0', 0, 0, 0}}}, 30, 1, 0, 0, 0x30,
-     0x10004},
+     0x270004},
 };
 
 class RegistrySettingsTest : public ::testing::TestWithParam<Settings> {};

@@ -52,7 +52,7 @@ TEST(RestartTest, ALaterStartReadsWhatTheEarlierOneAndThePageWrote) {
   auto first = BootInFreshProcess("pemto1_12chip");
   ASSERT_EQ(first["exit"], "0");
   EXPECT_EQ(first["status"], "0x00000000");
-  EXPECT_EQ(first["modeFlags"], "0x00010004");
+  EXPECT_EQ(first["modeFlags"], "0x001f0004");
 
   // The settings page, in this process, reads the hardware description by ANSI names...
   reg::Reload();

@@ -13,8 +13,7 @@
 #include "fallback.h"
 #include "kernel32.h"
 #include "memory.h"
-#include "placeholder_context.h"
-#include "placeholder_submit.h"
+#include "context.h"
 #include "state_block.h"
 #include "support/board_world.h"
 #include "thread_info.h"
@@ -426,8 +425,6 @@ class BoardHookTest : public core_test::BoardWorld {
     BoardWorld::SetUp();
     vo_liveState = VO_StateBlock{};
     vo_escapeGuards = VO_DEFAULT_ESCAPE_GUARDS;
-    vo_placeholderSubmitCalls = 0;
-    vo_placeholderSubmitObserver = nullptr;
     ASSERT_TRUE(VO_ThreadAttach());
     window = platform::CreateWindowDC(1, kWindow);
     ASSERT_NE(window.hdc, nullptr);

@@ -5,14 +5,17 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <thread>
 #include <vector>
 
+#include "command_buffer.h"
+#include "context.h"
 #include "device.h"
 #include "device_desc.h"
 #include "escape_guards.h"
 #include "escape_senders.h"
-#include "placeholder_submit.h"
+#include "geometry/vertex_packets.h"
 #include "register_image.h"
 #include "state_block.h"
 #include "support/board_world.h"
@@ -45,8 +48,6 @@ class SenderTest : public core_test::BoardWorld {
     BoardWorld::SetUp();
     vo_liveState = VO_StateBlock{};
     vo_escapeGuards = VO_DEFAULT_ESCAPE_GUARDS;
-    vo_placeholderSubmitCalls = 0;
-    vo_placeholderSubmitObserver = nullptr;
     ASSERT_TRUE(VO_ThreadAttach());
     info = VO_GetThreadInfo();
     window = platform::CreateWindowDC(1, kWindow);
@@ -54,7 +55,15 @@ class SenderTest : public core_test::BoardWorld {
     info->currentDc = window.hdc;
     sharedInfo = info->channel->sharedInfo;
     vo_liveState.sharedInfo = sharedInfo;
-    vo_liveState.cmdWrite = vo_liveState.cmdBatchStart = batch;
+    // The thread's context submits from the channel's DMA buffers.
+    const VO_ChannelInfo& channel = *info->channel;
+    vo_liveState.cmdBufferA = channel.bufferA;
+    vo_liveState.cmdBufferB = channel.bufferB;
+    vo_liveState.cmdBufferSize = channel.bufferSize;
+    vo_liveState.apertureBase = channel.aperture;
+    vo_liveState.vertexStride = VO_SLOT_PLAIN_STRIDE;
+    vo_liveState.vertexKickIndex = VO_SLOT_PLAIN_KICK;
+    VO_StartBatch(&vo_liveState, channel.bufferA);
 
     VO_DeviceDesc desc{};
     desc.kind = VO_DEVICE_KIND;
@@ -70,15 +79,18 @@ class SenderTest : public core_test::BoardWorld {
     ASSERT_NE(device, nullptr);
     VO_DeviceRefreshAll(device);
     vo_currentDevice = device;
+    context = std::make_unique<VO_Context>();
+    context->device = device;
+    info->currentContext = context.get();
     escapes0 = EscapeCount();
   }
   void TearDown() override {
     vo_currentDevice = nullptr;
+    if (info != nullptr) info->currentContext = nullptr;
     if (device != nullptr) VO_DestroyDevice(device);
     if (window.hwnd != nullptr) platform::DestroyWindowDC(window.hwnd);
     VO_ThreadDetach();
     vo_escapeGuards = VO_DEFAULT_ESCAPE_GUARDS;
-    vo_placeholderSubmitObserver = nullptr;
     BoardWorld::TearDown();
   }
 
@@ -93,7 +105,7 @@ class SenderTest : public core_test::BoardWorld {
   platform::WindowDc window{};
   uint32_t sharedInfo = 0;
   VO_Device* device = nullptr;
-  uint32_t batch[64] = {};
+  std::unique_ptr<VO_Context> context;
   size_t escapes0 = 0;
 };
 
@@ -217,7 +229,6 @@ class BracketTest : public SenderTest {
     SenderTest::SetUp();
     self = this;
     platform::InstallDisplayDriver(&watcher);
-    vo_placeholderSubmitObserver = [] { self->atSubmit.push_back(self->Now()); };
     fogBefore = Shared(VO_RI_FOG_COLOR);
     // A change the update must bring into the image before the display driver looks.
     VO_DeviceSetFogColor(device, 255, 0, 0, 0);
@@ -227,12 +238,15 @@ class BracketTest : public SenderTest {
     SenderTest::TearDown();
   }
 
-  Moment Now() const { return {Shared(VO_SI_HOLD), Shared(VO_RI_FOG_COLOR), vo_placeholderSubmitCalls}; }
+  Moment Now() const { return {Shared(VO_SI_HOLD), Shared(VO_RI_FOG_COLOR), submits}; }
 
-  // Notes the moment each escape arrives, then lets the board answer.
+  // Notes the moment each escape arrives, submissions apart, then lets the board answer.
   struct Watcher : platform::DisplayDriver {
     int Escape(const platform::DcInfo& dc, int cbIn, const void* in, int cbOut, void* out) override {
-      self->atEscape.push_back(self->Now());
+      const uint32_t command = static_cast<const VO_EscapeHeader*>(in)->command;
+      const bool submit = command == VO_ESC_SUBMIT || command == VO_ESC_SUBMIT_MARKED;
+      (submit ? self->atSubmit : self->atEscape).push_back(self->Now());
+      self->submits += submit ? 1 : 0;
       return Board().Escape(dc, cbIn, in, cbOut, out);
     }
   };
@@ -240,6 +254,7 @@ class BracketTest : public SenderTest {
   static BracketTest* self;
   Watcher watcher;
   std::vector<Moment> atSubmit, atEscape;
+  uint32_t submits = 0;
   uint32_t fogBefore = 0;
 };
 
@@ -250,17 +265,18 @@ TEST_F(BracketTest, APixelReadSubmitsThenUpdatesThenHoldsWhenAsked) {
     SCOPED_TRACE(holds ? "holding" : "not holding");
     atSubmit.clear();
     atEscape.clear();
-    vo_placeholderSubmitCalls = 0;
+    submits = 0;
     vo_liveState.rasterFlags = holds ? VO_RF_HOLD_DEVICE : 0;
     VO_DeviceSetFogColor(device, holds ? 0 : 255, 255, 0, 0);
     const uint32_t fogOld = Shared(VO_RI_FOG_COLOR);
-    // Even with an empty batch the read submits first.
+    // Even with an empty batch the read submits first (here output is pending).
     ASSERT_EQ(vo_liveState.cmdWrite, vo_liveState.cmdBatchStart);
+    vo_liveState.dirtyFlags |= VO_DIRTY_PENDING_OUTPUT;
     uint32_t value = 0;
     VO_ReadRect(nullptr, 120, 100, 1, 1, VO_READ_BACK, &value);
 
     ASSERT_EQ(atSubmit.size(), 1u);
-    EXPECT_EQ(atSubmit[0].hold, 0u);
+    EXPECT_EQ(atSubmit[0].hold, holds ? 1u : 0u);  // the submission's own bracket
     EXPECT_EQ(atSubmit[0].fogColor, fogOld);  // submitted before the update
     ASSERT_EQ(atEscape.size(), 1u);
     EXPECT_EQ(atEscape[0].submits, 1u);
@@ -280,9 +296,12 @@ TEST_F(BracketTest, APixelWriteSubmitsOnlyAQueuedBatchAndAlwaysReleasesTheHold) 
     SCOPED_TRACE(testing::Message() << "holds " << c.holds << " queued " << c.queued);
     atSubmit.clear();
     atEscape.clear();
-    vo_placeholderSubmitCalls = 0;
+    submits = 0;
     vo_liveState.rasterFlags = c.holds ? VO_RF_HOLD_DEVICE : 0;
-    vo_liveState.cmdWrite = batch + (c.queued ? 16 : 0);
+    if (c.queued) {
+      const VO_Vertex point{};
+      VO_EmitHwPoint(&point);
+    }
     VO_DeviceSetFogColor(device, c.queued ? 10.0f : 20.0f, c.holds ? 30.0f : 40.0f, 0, 0);
     const uint32_t fogOld = Shared(VO_RI_FOG_COLOR);
     // A hold left set by someone else is released too.
@@ -341,12 +360,13 @@ TEST_F(SenderTest, AReadOfNoOrTooManyPixelsSendsNothing) {
     int32_t width, height;
   } cases[] = {{0, 5}, {5, 0}, {-1, 5}, {5, -3}, {0x8000, 0x4000}, {0x10000, 0x10000}};
   uint32_t destination = 0xCAFEF00D;
+  // Output is pending, so a submission would show as an escape.
+  vo_liveState.dirtyFlags |= VO_DIRTY_PENDING_OUTPUT;
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
     VO_ReadRect(nullptr, 0, 0, c.width, c.height, VO_READ_FRONT, &destination);
   }
   EXPECT_EQ(NewEscapes(), 0u);
-  EXPECT_EQ(vo_placeholderSubmitCalls, 0u);
   EXPECT_EQ(destination, 0xCAFEF00Du);
 }
 

@@ -5,6 +5,8 @@ std::span<const DemoSection> DemoSections() {
       {"display driver and simulated board", RunDisplayDemo},
       {"Client driver: load, thread records and channels", RunDriverDemo},
       {"Video miniport: start on the simulated board", RunMiniportDemo},
+      {"GL calls through the loader on a current context", RunGlCallsDemo},
+      {"First primitives: glBegin, glVertex and glEnd drawn by the board", RunPrimitivesDemo},
   };
   return sections;
 }

@@ -1,0 +1,40 @@
+// The miniport's private video requests (device type 0x23, buffered, any access) and the records
+// they exchange with the display driver.
+#pragma once
+
+#include "video_port.h"
+
+inline constexpr ULONG TarvelRequestCode(ULONG function) { return 0x230000 | function << 2; }
+
+// DMA buffers and board queries.
+inline constexpr ULONG IOCTL_TARVEL_QUERY_TEXTURE_MEMORY = TarvelRequestCode(0x930);
+inline constexpr ULONG IOCTL_TARVEL_ALLOCATE_DMA_BUFFER = TarvelRequestCode(0x931);
+inline constexpr ULONG IOCTL_TARVEL_FREE_DMA_BUFFER = TarvelRequestCode(0x932);
+inline constexpr ULONG IOCTL_TARVEL_QUERY_BOARD_BASE = TarvelRequestCode(0x933);
+inline constexpr ULONG IOCTL_TARVEL_SET_DISPLAY_ENABLE = TarvelRequestCode(0x934);
+inline constexpr ULONG IOCTL_TARVEL_QUERY_FILTER = TarvelRequestCode(0x935);
+inline constexpr ULONG IOCTL_TARVEL_QUERY_DRIVER_DMA_BUFFER = TarvelRequestCode(0x936);
+inline constexpr ULONG IOCTL_TARVEL_QUERY_CHIP_SUMMARY = TarvelRequestCode(0x937);
+inline constexpr ULONG IOCTL_TARVEL_DMA_TIMING_TEST = TarvelRequestCode(0x938);
+
+// The one request served to every caller that can open the device (the settings page).
+inline constexpr ULONG IOCTL_TARVEL_QUERY_BOARD_CONFIG = TarvelRequestCode(0x960);
+
+// The reply of IOCTL_TARVEL_QUERY_CHIP_SUMMARY.
+struct ChipSummary {
+  uint32_t dacKind;
+  uint32_t chipDeviceId;
+  uint32_t chipRevision;    // the revision byte
+  uint32_t bridgeDeviceId;
+  uint32_t bridgeRevision;  // the revision byte
+  uint32_t ramChipCount;
+};
+static_assert(sizeof(ChipSummary) == 24);
+static_assert(offsetof(ChipSummary, bridgeDeviceId) == 12);
+
+// The reply of IOCTL_TARVEL_QUERY_FILTER.
+struct FilterSettings {
+  uint32_t filterSelect;
+  uint32_t filterWidth;
+};
+static_assert(sizeof(FilterSettings) == 8);

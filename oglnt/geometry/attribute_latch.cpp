@@ -1,0 +1,61 @@
+#include "geometry/attribute_latch.h"
+
+namespace {
+
+// Copies of whole and partial colour records (A, R, G, B).
+void CopyArgb(const float* from, float* to) { std::copy_n(from, 4, to); }
+void CopyRgb(const float* from, float* to) { std::copy_n(from + 1, 3, to + 1); }
+
+void CopyShininess(const VO_MaterialBlock& from, VO_MaterialBlock& to) {
+  to.shininess = from.shininess;
+  to.specularThreshold = from.specularThreshold;
+}
+
+// Only the diffuse colours and the emission carry their alpha over.
+void LatchMaterial(uint32_t m, const VO_Vertex& p, VO_Vertex& v) {
+  if (m == (v.laneMask & (VO_MATERIAL_FRONT_AMBIENT | VO_MATERIAL_FRONT_DIFFUSE |
+                          VO_MATERIAL_BACK_AMBIENT | VO_MATERIAL_BACK_DIFFUSE))) {
+    // Colour material on ambient and diffuse of both faces: whole blocks.
+    CopyArgb(p.front.ambient, v.front.ambient);
+    CopyArgb(p.front.diffuse, v.front.diffuse);
+    CopyArgb(p.back.ambient, v.back.ambient);
+    CopyArgb(p.back.diffuse, v.back.diffuse);
+    return;
+  }
+  if (m & VO_MATERIAL_FRONT_DIFFUSE) CopyArgb(p.front.diffuse, v.front.diffuse);
+  if (m & VO_MATERIAL_BACK_DIFFUSE) CopyArgb(p.back.diffuse, v.back.diffuse);
+  if (m & VO_MATERIAL_FRONT_AMBIENT) CopyRgb(p.front.ambient, v.front.ambient);
+  if (m & VO_MATERIAL_BACK_AMBIENT) CopyRgb(p.back.ambient, v.back.ambient);
+  if (m & VO_MATERIAL_FRONT_SPECULAR) CopyRgb(p.front.specular, v.front.specular);
+  if (m & VO_MATERIAL_BACK_SPECULAR) CopyRgb(p.back.specular, v.back.specular);
+  if (m & VO_MATERIAL_FRONT_EMISSION) {
+    CopyArgb(p.front.emission, v.front.emission);
+    std::copy_n(p.front.colorIndexes, 3, v.front.colorIndexes);
+  }
+  if (m & VO_MATERIAL_BACK_EMISSION) {
+    CopyArgb(p.back.emission, v.back.emission);
+    std::copy_n(p.back.colorIndexes, 3, v.back.colorIndexes);
+  }
+}
+
+}  // namespace
+
+void VO_LatchCurrentAttribs() {
+  const VO_StateBlock& s = vo_liveState;
+  VO_Vertex& v = *s.currentVertex;
+  const VO_Vertex& p = *s.currentDescriptor->previousVertex;
+  const uint32_t lane = v.laneMask;
+
+  const uint32_t m = ~s.materialSetMask & s.materialStaleMask & lane;
+  if (m != 0) LatchMaterial(m, p, v);
+
+  // Bit 0x80 only said that some material component changed; the step above dealt with it.
+  const uint32_t a = ~s.attribSetMask & s.attribStaleMask & lane & ~VO_ATTRIB_MATERIAL;
+  if (a & VO_ATTRIB_NORMAL) std::copy_n(p.normal, 3, v.normal);
+  if (a & VO_ATTRIB_INDEX) std::copy_n(p.chip.color, 2, v.chip.color);  // A and R
+  if (a & VO_ATTRIB_EDGEFLAG) v.edgeFlag = p.edgeFlag;
+  if (a & VO_ATTRIB_FRONT_SHININESS) CopyShininess(p.front, v.front);
+  if (a & VO_ATTRIB_BACK_SHININESS) CopyShininess(p.back, v.back);
+  if (a & VO_ATTRIB_TEXCOORD) std::copy_n(p.texCoord, 4, v.texCoord);
+  if (a & VO_ATTRIB_COLOR) std::copy_n(p.chip.color, 4, v.chip.color);
+}

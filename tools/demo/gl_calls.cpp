@@ -1,0 +1,112 @@
+// GL calls the ordinary way: the loader opens the client driver, a context is created on a
+// window DC and made current, and plain gl* functions run on it. For each call the section
+// prints the route its entry stub takes into the driver (a slot of the dispatch table in force,
+// the fast vertex routine, the command's own routine, or nothing) and what came back.
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "board/simulated_board.h"
+#include "demo.h"
+#include "gl11_api.h"
+#include "gl_loader.h"
+
+namespace {
+
+const VO_GlCommand* FindCommand(const char* name) {
+  for (const VO_GlCommand& command : vo_glCommands)
+    if (std::strcmp(command.name, name) == 0) return &command;
+  return nullptr;
+}
+
+std::string Route(const VO_GlCommand& command) {
+  switch (command.kind) {
+    case VO_StubKind::TABLE:
+      return "dispatch slot " + std::to_string(command.slot);
+    case VO_StubKind::FAST:
+      return "fast vertex routine (slot " + std::to_string(command.slot) +
+             " while a list is compiled)";
+    case VO_StubKind::DIRECT:
+      return "its own routine, whatever table is in force";
+    case VO_StubKind::NOOP:
+      return "nothing: accepted and ignored";
+  }
+  return "?";
+}
+
+std::string Text(const GLubyte* text) {
+  if (text == nullptr) return "(null)";
+  return "\"" + std::string(reinterpret_cast<const char*>(text)) + "\"";
+}
+
+struct Call {
+  const char* command;
+  std::function<std::string()> run;  // makes the call; what it returned, if anything
+};
+
+std::string None() { return ""; }
+
+}  // namespace
+
+int RunGlCallsDemo() {
+  board::StartBoard();
+  board::SimulatedBoard& board = board::SimulatedBoard::Instance();
+  board.Reset();
+
+  std::string error;
+  auto driver = platform::GlDriver::Load(TARVEL_DRIVER_PATH, &error);
+  if (driver == nullptr) {
+    std::printf("  the driver did not load: %s\n", error.c_str());
+    return 1;
+  }
+  const platform::WindowDc window = platform::CreateWindowDC(1, {64, 48, 64 + 320, 48 + 240});
+  const DHGLRC context = driver->drv().DrvCreateContext(window.hdc);
+  if (context == 0 || !driver->MakeCurrent(window.hdc, context)) {
+    std::printf("  no context could be made current on the window\n");
+    platform::DestroyWindowDC(window.hwnd);
+    return 1;
+  }
+  const GLCLTPROCTABLE* table = platform::CurrentProcTable();
+  std::printf("Context 0x%08x on window DC 0x%08x is current; its proc table holds %d entries\n",
+              static_cast<uint32_t>(context),
+              static_cast<uint32_t>(reinterpret_cast<uintptr_t>(window.hdc)), table->cEntries);
+
+  const GLfloat red[4] = {1.0f, 0.0f, 0.0f, 1.0f};
+  const Call calls[] = {
+      {"glGetString", [] { return Text(glGetString(GL_VENDOR)); }},
+      {"glGetString", [] { return Text(glGetString(GL_RENDERER)); }},
+      {"glGetString", [] { return Text(glGetString(GL_VERSION)); }},
+      {"glGetString", [] { return Text(glGetString(GL_EXTENSIONS)); }},
+      {"glHint", [] { glHint(GL_FOG_HINT, GL_NICEST); return None(); }},
+      {"glMatrixMode", [] { glMatrixMode(GL_MODELVIEW); return None(); }},
+      {"glPushMatrix", [] { glPushMatrix(); return None(); }},
+      {"glTranslatef", [] { glTranslatef(0.5f, 0.25f, 0.0f); return None(); }},
+      {"glColor4fv", [&] { glColor4fv(red); return None(); }},
+      {"glNormal3f", [] { glNormal3f(0.0f, 0.0f, 1.0f); return None(); }},
+      {"glTexCoord2f", [] { glTexCoord2f(0.5f, 0.5f); return None(); }},
+      {"glPopMatrix", [] { glPopMatrix(); return None(); }},
+      {"glFlush", [] { glFlush(); return None(); }},
+  };
+  const size_t escapesBefore = board.records().escapes.size();
+  for (const Call& call : calls) {
+    const VO_GlCommand* command = FindCommand(call.command);
+    const std::string result = call.run();
+    std::printf("  %-13s -> %s%s%s\n", call.command, Route(*command).c_str(),
+                result.empty() ? "" : ": ", result.c_str());
+  }
+  const auto& escapes = board.records().escapes;
+  std::printf("The display driver saw %zu escapes during the calls\n",
+              escapes.size() - escapesBefore);
+  for (size_t i = escapesBefore; i < escapes.size(); ++i) {
+    std::printf("  escape #%u  sub-command %u  mode %u -> %d\n", escapes[i].sequence,
+                escapes[i].command, escapes[i].mode, escapes[i].result);
+  }
+
+  driver->MakeCurrent(nullptr, 0);
+  driver->drv().DrvDeleteContext(context);
+  platform::DestroyWindowDC(window.hwnd);
+  std::printf("Released and deleted the context; the board holds %u contexts\n",
+              board.liveContexts());
+  return 0;
+}

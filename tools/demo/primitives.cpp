@@ -1,0 +1,142 @@
+// First primitives: glBegin, glVertex, glEnd and glRect through the loader on a current
+// context, and what the board made of the command buffers: each submission with its buffer
+// and packets, each primitive its decoder drew with the register sets and window positions it
+// used. Validation at glBegin, the vertex hooks, colours and lighting are placeholders so far:
+// every vertex is white, transformed by the composite matrix the context starts with.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "board/simulated_board.h"
+#include "demo.h"
+#include "gl11_api.h"
+#include "gl_loader.h"
+
+namespace {
+
+float FloatOf(uint32_t word) {
+  float value;
+  std::memcpy(&value, &word, sizeof value);
+  return value;
+}
+
+const char* PrimitiveName(board::Primitive primitive) {
+  switch (primitive) {
+    case board::Primitive::Point: return "point";
+    case board::Primitive::Line: return "line";
+    case board::Primitive::Triangle: return "triangle";
+  }
+  return "?";
+}
+
+const char* BufferName(board::BufferId buffer) {
+  switch (buffer) {
+    case board::BufferId::A: return "A";
+    case board::BufferId::B: return "B";
+    case board::BufferId::None: break;
+  }
+  return "-";
+}
+
+struct Figure {
+  const char* title;
+  void (*draw)();
+};
+
+void Vertices(GLenum mode, const GLfloat (*points)[2], int count) {
+  glBegin(mode);
+  for (int i = 0; i < count; ++i) glVertex2fv(points[i]);
+  glEnd();
+}
+
+const GLfloat kSquare[4][2] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+const GLfloat kZigzag[5][2] = {{-0.8f, 0.0f}, {-0.4f, 0.4f}, {0.0f, 0.0f},
+                               {0.4f, 0.4f},  {0.8f, 0.0f}};
+
+const Figure kFigures[] = {
+    {"GL_POINTS, three vertices", [] { Vertices(GL_POINTS, kZigzag, 3); }},
+    {"GL_LINES, four vertices", [] { Vertices(GL_LINES, kZigzag, 4); }},
+    {"GL_LINE_STRIP, five vertices", [] { Vertices(GL_LINE_STRIP, kZigzag, 5); }},
+    {"GL_LINE_LOOP, four vertices (closing packet at glEnd)",
+     [] { Vertices(GL_LINE_LOOP, kSquare, 4); }},
+    {"GL_TRIANGLES, three vertices", [] { Vertices(GL_TRIANGLES, kSquare, 3); }},
+    {"GL_TRIANGLE_STRIP, five vertices", [] { Vertices(GL_TRIANGLE_STRIP, kZigzag, 5); }},
+    {"GL_TRIANGLE_FAN, four vertices", [] { Vertices(GL_TRIANGLE_FAN, kSquare, 4); }},
+    {"GL_QUADS, four vertices", [] { Vertices(GL_QUADS, kSquare, 4); }},
+    {"GL_QUADS, three vertices (cancelled at glEnd)", [] { Vertices(GL_QUADS, kSquare, 3); }},
+    {"GL_POLYGON, five vertices", [] { Vertices(GL_POLYGON, kZigzag, 5); }},
+    {"glRectf(-0.25, -0.25, 0.25, 0.25)", [] { glRectf(-0.25f, -0.25f, 0.25f, 0.25f); }},
+    {"glBegin twice, then glEnd twice",
+     [] {
+       glBegin(GL_POINTS);
+       glBegin(GL_LINES);
+       glVertex2f(0.0f, 0.0f);
+       glEnd();
+       glEnd();
+     }},
+};
+
+void PrintDraws(size_t from) {
+  const auto& draws = board::SimulatedBoard::Instance().records().draws;
+  if (from == draws.size()) std::printf("      nothing drawn\n");
+  for (size_t i = from; i < draws.size(); ++i) {
+    const board::DrawEvent& event = draws[i];
+    std::printf("      %-8s kick 0x%02x at register 0x%07x:", PrimitiveName(event.primitive),
+                event.kick, event.kickRegister);
+    for (uint32_t v = 0; v < event.vertexCount; ++v) {
+      const board::VertexSnapshot& s = event.vertices[v];
+      std::printf("  set %u (%.3f, %.3f)", s.set, FloatOf(s.x), FloatOf(s.y));
+    }
+    std::printf("\n");
+  }
+}
+
+void PrintSubmits(size_t from) {
+  const auto& submits = board::SimulatedBoard::Instance().records().submits;
+  for (size_t i = from; i < submits.size(); ++i) {
+    const board::SubmitRecord& s = submits[i];
+    std::printf("    submission to buffer %s: chain 0x%08x, %u bytes, %zu packets%s%s\n",
+                BufferName(s.buffer), s.chainStart, s.length, s.packets.size(),
+                s.ok ? "" : ", rejected: ", s.ok ? "" : s.error.c_str());
+  }
+}
+
+}  // namespace
+
+int RunPrimitivesDemo() {
+  board::StartBoard();
+  board::SimulatedBoard& board = board::SimulatedBoard::Instance();
+  board.Reset();
+
+  std::string error;
+  auto driver = platform::GlDriver::Load(TARVEL_DRIVER_PATH, &error);
+  if (driver == nullptr) {
+    std::printf("  the driver did not load: %s\n", error.c_str());
+    return 1;
+  }
+  const platform::WindowDc window = platform::CreateWindowDC(1, {64, 48, 64 + 320, 48 + 240});
+  const DHGLRC context = driver->drv().DrvCreateContext(window.hdc);
+  if (context == 0 || !driver->MakeCurrent(window.hdc, context)) {
+    std::printf("  no context could be made current on the window\n");
+    platform::DestroyWindowDC(window.hwnd);
+    return 1;
+  }
+  std::printf("Each figure is drawn, then glFlush submits its batch:\n");
+  for (const Figure& figure : kFigures) {
+    const size_t draws = board.records().draws.size();
+    const size_t submits = board.records().submits.size();
+    figure.draw();
+    glFlush();
+    std::printf("  %s -> glGetError 0x%04x\n", figure.title, glGetError());
+    PrintSubmits(submits);
+    PrintDraws(draws);
+  }
+
+  driver->MakeCurrent(nullptr, 0);
+  driver->drv().DrvDeleteContext(context);
+  platform::DestroyWindowDC(window.hwnd);
+  std::printf("Not shown yet: colours, lighting, fog and texture coordinates (their commands and\n"
+              "hooks come later), clipping, and positions through the viewport: validation at\n"
+              "glBegin is a placeholder, so the context's first composite matrix applies.\n");
+  return 0;
+}
