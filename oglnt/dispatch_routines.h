@@ -18,6 +18,7 @@
 #include "geometry/rect.h"
 #include "geometry/vertex_entry.h"
 #include "matrix_commands.h"
+#include "query_error.h"
 #include "query_string.h"
 
 // The routine of a family for a command; `placeholder` says whether it is still the recorder.
@@ -106,6 +107,7 @@ VO_REAL_ROUTINE(PLAIN, Flush, VO_Flush)
 VO_REAL_ROUTINE(PLAIN, Finish, VO_Finish)
 VO_REAL_ROUTINE(PLAIN, Hint, VO_Hint)
 VO_REAL_ROUTINE(PLAIN, GetString, VO_GetString)
+VO_REAL_ROUTINE(PLAIN, GetError, VO_GetError)
 VO_REAL_ROUTINE(PLAIN, LoadIdentity, VO_LoadIdentity)
 VO_REAL_ROUTINE(PLAIN, LoadMatrixf, VO_LoadMatrixf)
 VO_REAL_ROUTINE(PLAIN, LoadMatrixd, VO_LoadMatrixd)

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "context.h"
@@ -140,6 +141,8 @@ struct SurfaceCase {
   char read;
 };
 
+void PrintTo(const SurfaceCase& c, std::ostream* os) { *os << c.name; }
+
 const SurfaceCase kSurfaces[] = {
     {"DoubleFront", true, GL_FRONT, GL_FRONT, 'f', 'f'},
     {"DoubleBack", true, GL_BACK, GL_BACK, 'b', 'b'},
@@ -223,6 +226,8 @@ struct RenderModeCase {
   bool texturingAfter;
   uint32_t dirty;
 };
+
+void PrintTo(const RenderModeCase& c, std::ostream* os) { *os << c.name; }
 
 constexpr uint32_t kTexturingDirty = 0x3220;
 const RenderModeCase kRenderModes[] = {

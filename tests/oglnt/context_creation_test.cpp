@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "context_fixture.h"
@@ -57,6 +58,8 @@ struct FormatCase {
   bool depth, stencil, accum;
   uint32_t colorMask;  // the front descriptor's mask word
 };
+
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
 
 const FormatCase kFormats[] = {
     {"RgbaDoubleWithEverything", context_test::kRgbaFull, -1, true, true, true, true, true, 255},
@@ -184,6 +187,8 @@ struct FailureCase {
   std::function<void()> arrange;
   bool displayDriverMadeItsSide;  // the create escape succeeded: a delete must follow
 };
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
 const FailureCase kFailures[] = {
     {"CreateEscapeRefused", [] { Board().ForceResult(VO_ESC_CREATE_CONTEXT, 0); }, false},

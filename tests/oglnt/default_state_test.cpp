@@ -4,6 +4,7 @@
 // environment.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "context_fixture.h"
@@ -320,6 +321,8 @@ struct FactorCase {
   std::string value;  // "-" for no variable
   double factor;
 };
+
+void PrintTo(const FactorCase& c, std::ostream* os) { *os << c.name; }
 
 const FactorCase kFactors[] = {
     {"Absent", "-", 0.0635},

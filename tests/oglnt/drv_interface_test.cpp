@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -113,6 +114,8 @@ struct RefusalCase {
   void (*arrange)(VO_Context* first, VO_Context* second, VO_Context* third);
 };
 
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+
 const RefusalCase kRefusals[] = {
     {"ReceiverStoredAList",
      [](VO_Context*, VO_Context* second, VO_Context*) {
@@ -185,6 +188,8 @@ struct GroupCase {
   bool (*copied)(const VO_Context& c);  // on the destination
   bool (*untouched)(const VO_Context& c);
 };
+
+void PrintTo(const GroupCase& c, std::ostream* os) { *os << c.name; }
 
 const GroupCase kGroups[] = {
     {"Stencil", GL_STENCIL_BUFFER_BIT,
@@ -303,6 +308,8 @@ struct PaletteCase {
   int start, count;
   uint32_t sent;  // entries the packet names; 0: nothing sent
 };
+
+void PrintTo(const PaletteCase& c, std::ostream* os) { *os << c.name; }
 
 const PaletteCase kPalettes[] = {
     {"Some", 10, 5, 5},

@@ -128,6 +128,21 @@ TEST_F(ProcTableTest, GetStringIgnoresTheTableAndRejectsUnknownNames) {
   vo_liveState.stateFlags &= ~VO_SF_IN_BEGIN;
 }
 
+TEST_F(ProcTableTest, GetErrorGivesTheFirstErrorOnceAndNoneBetweenBeginAndEnd) {
+  auto getError = reinterpret_cast<GLenum(APIENTRY*)()>(
+      reinterpret_cast<void (*)()>(Entry(VO_CMD_GetError)));
+  vo_liveState.errorCode = GL_INVALID_VALUE;
+  vo_liveState.callFailed = GL_INVALID_ENUM;
+  EXPECT_EQ(getError(), static_cast<GLenum>(GL_INVALID_VALUE));
+  EXPECT_EQ(vo_liveState.callFailed, static_cast<GLenum>(GL_NO_ERROR));
+  EXPECT_EQ(getError(), static_cast<GLenum>(GL_NO_ERROR));
+  vo_liveState.stateFlags |= VO_SF_IN_BEGIN;
+  EXPECT_EQ(getError(), static_cast<GLenum>(GL_NO_ERROR));
+  vo_liveState.stateFlags &= ~VO_SF_IN_BEGIN;
+  EXPECT_EQ(getError(), static_cast<GLenum>(GL_INVALID_OPERATION));
+  EXPECT_TRUE(Reached().empty());
+}
+
 TEST_F(ProcTableTest, NoOpEntriesChangeNothingAndRaiseNoError) {
   vo_liveState.errorCode = GL_NO_ERROR;
   vo_liveState.callFailed = GL_NO_ERROR;

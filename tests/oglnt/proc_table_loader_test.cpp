@@ -79,8 +79,24 @@ TEST_F(GlThroughLoaderTest, GlGetStringGivesTheContextsStrings) {
   EXPECT_EQ(glGetString(GL_DEPTH_TEST), nullptr);
 }
 
+TEST_F(GlThroughLoaderTest, ErrorsComeBackThroughGlGetErrorAndIgnoredCommandsRaiseNone) {
+  const Window w = NewWindowContext({0, 0, 320, 240});
+  ASSERT_TRUE(driver->MakeCurrent(w.hdc, w.context));
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  glPopMatrix();  // the modelview stack is at its bottom
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_STACK_UNDERFLOW));
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  const GLubyte index = 3;
+  glHint(GL_PERSPECTIVE_CORRECTION_HINT, 0x1234);  // not even a hint mode
+  glIndexub(index);
+  glIndexubv(&index);
+  glPushClientAttrib(0xffffffff);
+  glPopClientAttrib();
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 // Two contexts on two windows made current in turn; each make-current reaches the display
-// driver with its own context, and GL calls keep working on whichever is current.
+// driver with its own context, and GL calls, drawing included, work on whichever is current.
 TEST_F(GlThroughLoaderTest, GlCallsFollowTheCurrentContextAcrossMakeCurrent) {
   const Window first = NewWindowContext({0, 0, 320, 240});
   const Window second = NewWindowContext({400, 0, 640, 200});
@@ -89,8 +105,13 @@ TEST_F(GlThroughLoaderTest, GlCallsFollowTheCurrentContextAcrossMakeCurrent) {
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glTranslatef(1.0f, 2.0f, 3.0f);
+    glBegin(GL_TRIANGLES);
     glColor3f(1.0f, 0.5f, 0.25f);
     glNormal3f(0.0f, 0.0f, 1.0f);
+    glVertex3f(0.0f, 0.0f, 0.0f);
+    glVertex3f(1.0f, 0.0f, 0.0f);
+    glVertex3f(0.0f, 1.0f, 0.0f);
+    glEnd();
     glPopMatrix();
     glFlush();
     glHint(GL_FOG_HINT, GL_NICEST);
@@ -103,6 +124,7 @@ TEST_F(GlThroughLoaderTest, GlCallsFollowTheCurrentContextAcrossMakeCurrent) {
   }
   const std::vector<uint32_t> expected = {first.context, second.context, first.context};
   EXPECT_EQ(made, expected);
+  EXPECT_FALSE(core_test::Board().records().submits.empty()) << "the triangles reached the board";
 }
 
 }  // namespace

@@ -40,6 +40,12 @@ std::string Text(const GLubyte* text) {
   return "\"" + std::string(reinterpret_cast<const char*>(text)) + "\"";
 }
 
+std::string Hex(GLenum value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%04x", value);
+  return text;
+}
+
 struct Call {
   const char* command;
   std::function<std::string()> run;  // makes the call; what it returned, if anything
@@ -82,11 +88,18 @@ int RunGlCallsDemo() {
       {"glMatrixMode", [] { glMatrixMode(GL_MODELVIEW); return None(); }},
       {"glPushMatrix", [] { glPushMatrix(); return None(); }},
       {"glTranslatef", [] { glTranslatef(0.5f, 0.25f, 0.0f); return None(); }},
+      {"glBegin", [] { glBegin(GL_TRIANGLES); return None(); }},
       {"glColor4fv", [&] { glColor4fv(red); return None(); }},
       {"glNormal3f", [] { glNormal3f(0.0f, 0.0f, 1.0f); return None(); }},
-      {"glTexCoord2f", [] { glTexCoord2f(0.5f, 0.5f); return None(); }},
+      {"glVertex3f", [] { glVertex3f(0.0f, 0.0f, 0.0f); return None(); }},
+      {"glVertex3f", [] { glVertex3f(1.0f, 0.0f, 0.0f); return None(); }},
+      {"glVertex3f", [] { glVertex3f(0.0f, 1.0f, 0.0f); return None(); }},
+      {"glEnd", [] { glEnd(); return None(); }},
       {"glPopMatrix", [] { glPopMatrix(); return None(); }},
       {"glFlush", [] { glFlush(); return None(); }},
+      {"glPopMatrix", [] { glPopMatrix(); return std::string("once more, at the bottom"); }},
+      {"glGetError", [] { return Hex(glGetError()); }},
+      {"glGetError", [] { return Hex(glGetError()); }},
   };
   const size_t escapesBefore = board.records().escapes.size();
   for (const Call& call : calls) {
