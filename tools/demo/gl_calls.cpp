@@ -9,6 +9,7 @@
 
 #include "board/simulated_board.h"
 #include "demo.h"
+#include "gl_session.h"
 #include "gl11_api.h"
 #include "gl_loader.h"
 
@@ -56,27 +57,13 @@ std::string None() { return ""; }
 }  // namespace
 
 int RunGlCallsDemo() {
-  board::StartBoard();
+  auto session = GlSession::Open();
+  if (session == nullptr) return 1;
   board::SimulatedBoard& board = board::SimulatedBoard::Instance();
-  board.Reset();
-
-  std::string error;
-  auto driver = platform::GlDriver::Load(TARVEL_DRIVER_PATH, &error);
-  if (driver == nullptr) {
-    std::printf("  the driver did not load: %s\n", error.c_str());
-    return 1;
-  }
-  const platform::WindowDc window = platform::CreateWindowDC(1, {64, 48, 64 + 320, 48 + 240});
-  const DHGLRC context = driver->drv().DrvCreateContext(window.hdc);
-  if (context == 0 || !driver->MakeCurrent(window.hdc, context)) {
-    std::printf("  no context could be made current on the window\n");
-    platform::DestroyWindowDC(window.hwnd);
-    return 1;
-  }
   const GLCLTPROCTABLE* table = platform::CurrentProcTable();
   std::printf("Context 0x%08x on window DC 0x%08x is current; its proc table holds %d entries\n",
-              static_cast<uint32_t>(context),
-              static_cast<uint32_t>(reinterpret_cast<uintptr_t>(window.hdc)), table->cEntries);
+              static_cast<uint32_t>(session->context()),
+              static_cast<uint32_t>(reinterpret_cast<uintptr_t>(session->hdc())), table->cEntries);
 
   const GLfloat red[4] = {1.0f, 0.0f, 0.0f, 1.0f};
   const Call calls[] = {
@@ -116,9 +103,7 @@ int RunGlCallsDemo() {
                 escapes[i].command, escapes[i].mode, escapes[i].result);
   }
 
-  driver->MakeCurrent(nullptr, 0);
-  driver->drv().DrvDeleteContext(context);
-  platform::DestroyWindowDC(window.hwnd);
+  session.reset();
   std::printf("Released and deleted the context; the board holds %u contexts\n",
               board.liveContexts());
   return 0;

@@ -9,6 +9,7 @@
 
 #include "board/simulated_board.h"
 #include "demo.h"
+#include "gl_session.h"
 #include "gl11_api.h"
 #include "gl_loader.h"
 
@@ -104,23 +105,9 @@ void PrintSubmits(size_t from) {
 }  // namespace
 
 int RunPrimitivesDemo() {
-  board::StartBoard();
+  auto session = GlSession::Open();
+  if (session == nullptr) return 1;
   board::SimulatedBoard& board = board::SimulatedBoard::Instance();
-  board.Reset();
-
-  std::string error;
-  auto driver = platform::GlDriver::Load(TARVEL_DRIVER_PATH, &error);
-  if (driver == nullptr) {
-    std::printf("  the driver did not load: %s\n", error.c_str());
-    return 1;
-  }
-  const platform::WindowDc window = platform::CreateWindowDC(1, {64, 48, 64 + 320, 48 + 240});
-  const DHGLRC context = driver->drv().DrvCreateContext(window.hdc);
-  if (context == 0 || !driver->MakeCurrent(window.hdc, context)) {
-    std::printf("  no context could be made current on the window\n");
-    platform::DestroyWindowDC(window.hwnd);
-    return 1;
-  }
   std::printf("Each figure is drawn, then glFlush submits its batch:\n");
   for (const Figure& figure : kFigures) {
     const size_t draws = board.records().draws.size();
@@ -132,9 +119,7 @@ int RunPrimitivesDemo() {
     PrintDraws(draws);
   }
 
-  driver->MakeCurrent(nullptr, 0);
-  driver->drv().DrvDeleteContext(context);
-  platform::DestroyWindowDC(window.hwnd);
+  session.reset();
   std::printf("Not shown yet: colours, lighting, fog and texture coordinates (their commands and\n"
               "hooks come later), clipping, and positions through the viewport: validation at\n"
               "glBegin is a placeholder, so the context's first composite matrix applies.\n");
