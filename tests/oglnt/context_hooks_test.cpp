@@ -417,18 +417,13 @@ TEST_F(StencilReadTest, OtherBuffersReadNothing) {
 
 // ---- Window query and board reads --------------------------------------------------------
 
-constexpr platform::Rect kWindow = {100, 50, 420, 290};
+constexpr platform::Rect kWindow = core_test::kThreadWindow;
 
-class BoardHookTest : public core_test::BoardWorld {
+class BoardHookTest : public core_test::ThreadWindowWorld {
  protected:
   void SetUp() override {
-    BoardWorld::SetUp();
-    vo_liveState = VO_StateBlock{};
-    vo_escapeGuards = VO_DEFAULT_ESCAPE_GUARDS;
-    ASSERT_TRUE(VO_ThreadAttach());
-    window = platform::CreateWindowDC(1, kWindow);
-    ASSERT_NE(window.hdc, nullptr);
-    VO_GetThreadInfo()->currentDc = window.hdc;
+    ThreadWindowWorld::SetUp();
+    if (HasFatalFailure()) return;
     const uint32_t shared = VO_GetThreadInfo()->channel->sharedInfo;
     vo_liveState.sharedInfo = shared;
     vo_liveState.cmdWrite = vo_liveState.cmdBatchStart = batch;
@@ -445,13 +440,9 @@ class BoardHookTest : public core_test::BoardWorld {
   void TearDown() override {
     vo_currentDevice = nullptr;
     if (device != nullptr) VO_DestroyDevice(device);
-    if (window.hwnd != nullptr) platform::DestroyWindowDC(window.hwnd);
-    VO_ThreadDetach();
-    vo_escapeGuards = VO_DEFAULT_ESCAPE_GUARDS;
-    BoardWorld::TearDown();
+    ThreadWindowWorld::TearDown();
   }
 
-  platform::WindowDc window{};
   VO_Device* device = nullptr;
   VO_Context context{};
   uint32_t batch[64] = {};

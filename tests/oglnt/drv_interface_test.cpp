@@ -264,7 +264,9 @@ TEST_F(CopyTest, PixelMapsAreCopiedWholeIntoTablesOfTheirOwn) {
   EXPECT_EQ(second->pixel.zoomX, 2.0f);
   EXPECT_EQ(second->pixel.unpack.alignment, 1);
   for (uint32_t i = 0; i < VO_PIXEL_MAPS; ++i) {
-    if (i != kRToR) EXPECT_NE(second->pixel.maps[i].values, first->pixel.maps[i].values) << i;
+    if (i != kRToR) {
+      EXPECT_NE(second->pixel.maps[i].values, first->pixel.maps[i].values) << i;
+    }
   }
 }
 

@@ -28,7 +28,7 @@ using core_test::EscapeCount;
 using core_test::EscapesOf;
 using core_test::HandleWord;
 
-constexpr platform::Rect kWindow = {100, 50, 420, 290};
+constexpr platform::Rect kWindow = core_test::kThreadWindow;
 
 template <class Packet>
 std::vector<uint8_t> Bytes(const Packet& packet) {
@@ -42,17 +42,11 @@ uint32_t Address(const void* pointer) {
 
 // A thread with its record and channel, made current on a window of the board with a device
 // whose register image is the channel's shared block.
-class SenderTest : public core_test::BoardWorld {
+class SenderTest : public core_test::ThreadWindowWorld {
  protected:
   void SetUp() override {
-    BoardWorld::SetUp();
-    vo_liveState = VO_StateBlock{};
-    vo_escapeGuards = VO_DEFAULT_ESCAPE_GUARDS;
-    ASSERT_TRUE(VO_ThreadAttach());
-    info = VO_GetThreadInfo();
-    window = platform::CreateWindowDC(1, kWindow);
-    ASSERT_NE(window.hdc, nullptr);
-    info->currentDc = window.hdc;
+    ThreadWindowWorld::SetUp();
+    if (HasFatalFailure()) return;
     sharedInfo = info->channel->sharedInfo;
     vo_liveState.sharedInfo = sharedInfo;
     // The thread's context submits from the channel's DMA buffers.
@@ -88,10 +82,7 @@ class SenderTest : public core_test::BoardWorld {
     vo_currentDevice = nullptr;
     if (info != nullptr) info->currentContext = nullptr;
     if (device != nullptr) VO_DestroyDevice(device);
-    if (window.hwnd != nullptr) platform::DestroyWindowDC(window.hwnd);
-    VO_ThreadDetach();
-    vo_escapeGuards = VO_DEFAULT_ESCAPE_GUARDS;
-    BoardWorld::TearDown();
+    ThreadWindowWorld::TearDown();
   }
 
   // Escapes since the thread was set up (its channel escape is the first).
@@ -101,8 +92,6 @@ class SenderTest : public core_test::BoardWorld {
     board::SetSharedWord(sharedInfo, offset, value);
   }
 
-  VO_ThreadInfo* info = nullptr;
-  platform::WindowDc window{};
   uint32_t sharedInfo = 0;
   VO_Device* device = nullptr;
   std::unique_ptr<VO_Context> context;

@@ -8,7 +8,10 @@
 
 #include "board/simulated_board.h"
 #include "gdi.h"
+#include "escape_guards.h"
 #include "kernel32.h"
+#include "state_block.h"
+#include "thread_info.h"
 
 namespace core_test {
 
@@ -59,6 +62,33 @@ class BoardWorld : public ::testing::Test {
 
   uint32_t blocks0 = 0;
   int dcs0 = 0;
+};
+
+// The window the thread-level fixtures draw on.
+inline constexpr platform::Rect kThreadWindow = {100, 50, 420, 290};
+
+// A fresh live block, the calling thread's record with its channel, and a window of the board.
+class ThreadWindowWorld : public BoardWorld {
+ protected:
+  void SetUp() override {
+    BoardWorld::SetUp();
+    vo_liveState = VO_StateBlock{};
+    vo_escapeGuards = VO_DEFAULT_ESCAPE_GUARDS;
+    ASSERT_TRUE(VO_ThreadAttach());
+    info = VO_GetThreadInfo();
+    window = platform::CreateWindowDC(1, kThreadWindow);
+    ASSERT_NE(window.hdc, nullptr);
+    info->currentDc = window.hdc;
+  }
+  void TearDown() override {
+    if (window.hwnd != nullptr) platform::DestroyWindowDC(window.hwnd);
+    VO_ThreadDetach();
+    vo_escapeGuards = VO_DEFAULT_ESCAPE_GUARDS;
+    BoardWorld::TearDown();
+  }
+
+  VO_ThreadInfo* info = nullptr;
+  platform::WindowDc window{};
 };
 
 }  // namespace core_test

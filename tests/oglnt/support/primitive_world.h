@@ -33,7 +33,7 @@
 
 namespace primitive_test {
 
-inline constexpr platform::Rect kWindow = {100, 50, 420, 290};
+inline constexpr platform::Rect kWindow = core_test::kThreadWindow;
 inline constexpr uint32_t kControlWords[VO_SLOT_CONTROL_WORDS] = {0, 1, 5, 9, 2, 6, 10, 3};
 
 inline float FloatOf(uint32_t word) { return std::bit_cast<float>(word); }
@@ -57,16 +57,11 @@ inline SeenVertex Seen(const board::VertexSnapshot& v) {
           FloatOf(v.a), FloatOf(v.r), FloatOf(v.g), FloatOf(v.b)};
 }
 
-class PrimitiveWorld : public core_test::BoardWorld {
+class PrimitiveWorld : public core_test::ThreadWindowWorld {
  protected:
   void SetUp() override {
-    BoardWorld::SetUp();
-    vo_liveState = VO_StateBlock{};
-    vo_escapeGuards = VO_DEFAULT_ESCAPE_GUARDS;
-    ASSERT_TRUE(VO_ThreadAttach());
-    info = VO_GetThreadInfo();
-    window = platform::CreateWindowDC(1, kWindow);
-    ASSERT_NE(window.hdc, nullptr);
+    ThreadWindowWorld::SetUp();
+    if (HasFatalFailure()) return;
     channel = *info->channel;
 
     context = std::make_unique<VO_Context>();
@@ -89,9 +84,7 @@ class PrimitiveWorld : public core_test::BoardWorld {
     vo_currentDevice = nullptr;
     if (info != nullptr) info->currentContext = nullptr;
     if (context != nullptr && context->device != nullptr) VO_DestroyDevice(context->device);
-    if (window.hwnd != nullptr) platform::DestroyWindowDC(window.hwnd);
-    VO_ThreadDetach();
-    BoardWorld::TearDown();
+    ThreadWindowWorld::TearDown();
   }
 
   VO_Device* CreateDevice() {
@@ -182,9 +175,7 @@ class PrimitiveWorld : public core_test::BoardWorld {
   // The batch start of buffer A or B.
   static uint32_t BatchStart(uint32_t base) { return (base & ~31u) + 60; }
 
-  VO_ThreadInfo* info = nullptr;
   VO_ChannelInfo channel{};
-  platform::WindowDc window{};
   std::unique_ptr<VO_Context> context;
   size_t escapes0 = 0;
 };
