@@ -99,8 +99,8 @@ constexpr NodeSpec kNodes[] = {
 
 constexpr bool NodesInOrder() {
   uint32_t index = 0;
-  for (const NodeSpec& spec : kNodes)
-    if (spec.node != index++) return false;
+  for (const NodeSpec& entry : kNodes)
+    if (entry.node != index++) return false;
   return index == VO_NODE_COUNT;
 }
 static_assert(NodesInOrder(), "one row a node, in build order");
@@ -166,11 +166,11 @@ void VO_BuildPrimitiveRings() {
   VO_SlotDescriptor* idle = &s.idleSlotDescriptor;
   VO_InitSlotDescriptor(idle, idle, &s.vertexSlots[0], RegisterSet(0), nullptr, 0, 0, 0,
                         &s.slotControlWords[0]);
-  for (const NodeSpec& spec : kNodes) {
-    VO_InitSlotDescriptor(&s.ringNodes[spec.node], &s.ringNodes[spec.next],
-                          &s.vertexSlots[spec.slot], RegisterSet(spec.set),
-                          WriterRoutine(spec.writer), spec.flipHistory, spec.flipSlots,
-                          spec.provoking, &s.slotControlWords[spec.controlWord]);
+  for (const NodeSpec& entry : kNodes) {
+    VO_InitSlotDescriptor(&s.ringNodes[entry.node], &s.ringNodes[entry.next],
+                          &s.vertexSlots[entry.slot], RegisterSet(entry.set),
+                          WriterRoutine(entry.writer), entry.flipHistory, entry.flipSlots,
+                          entry.provoking, &s.slotControlWords[entry.controlWord]);
   }
   for (uint32_t mode = 0; mode < VO_BEGIN_MODES; ++mode) {
     s.primitiveRingTable[mode] = &s.ringNodes[kFirstNodes[mode]];

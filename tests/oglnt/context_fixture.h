@@ -34,21 +34,21 @@ struct PlaneSpec {
   BYTE layer;
 };
 
-inline LAYERPLANEDESCRIPTOR MakePlane(const PlaneSpec& spec) {
+inline LAYERPLANEDESCRIPTOR MakePlane(const PlaneSpec& shape) {
   LAYERPLANEDESCRIPTOR plane{};
   plane.nSize = sizeof plane;
   plane.nVersion = 1;
-  plane.dwFlags = LPD_SUPPORT_OPENGL | (spec.doubleBuffered ? DWORD{LPD_DOUBLEBUFFER} : 0);
-  plane.iPixelType = spec.type;
-  plane.cColorBits = spec.colorBits;
-  if (spec.type == LPD_TYPE_RGBA) {
+  plane.dwFlags = LPD_SUPPORT_OPENGL | (shape.doubleBuffered ? DWORD{LPD_DOUBLEBUFFER} : 0);
+  plane.iPixelType = shape.type;
+  plane.cColorBits = shape.colorBits;
+  if (shape.type == LPD_TYPE_RGBA) {
     plane.cRedBits = plane.cGreenBits = plane.cBlueBits = plane.cAlphaBits = 8;
     plane.cRedShift = 16, plane.cGreenShift = 8, plane.cAlphaShift = 24;
   }
-  plane.cDepthBits = spec.depthBits;
-  plane.cStencilBits = spec.stencilBits;
-  plane.cAccumBits = spec.accumBits;
-  plane.iLayerPlane = spec.layer;
+  plane.cDepthBits = shape.depthBits;
+  plane.cStencilBits = shape.stencilBits;
+  plane.cAccumBits = shape.accumBits;
+  plane.iLayerPlane = shape.layer;
   return plane;
 }
 
@@ -68,7 +68,7 @@ inline board::BoardConfig ContextBoardConfig() {
   config.pixelFormats.clear();
   for (const auto& planes : formats) {
     board::PixelFormat format;
-    for (const PlaneSpec& spec : planes) format.layers.push_back(MakePlane(spec));
+    for (const PlaneSpec& shape : planes) format.layers.push_back(MakePlane(shape));
     format.device.fourthChannel = planes[0].type == rgba ? 1 : 0;
     config.pixelFormats.push_back(format);
   }
