@@ -67,4 +67,13 @@ bool VertexRegisters::Apply(const RegisterWrite& write, uint32_t submit,
   return true;
 }
 
+const char* PrimitiveName(Primitive primitive) {
+  switch (primitive) {
+    case Primitive::Point: return "point";
+    case Primitive::Line: return "line";
+    case Primitive::Triangle: return "triangle";
+  }
+  return "?";
+}
+
 }  // namespace board

@@ -14,6 +14,9 @@ namespace board {
 
 enum class Primitive : uint8_t { Point = 1, Line = 2, Triangle = 3 };
 
+// "point", "line" or "triangle", for reports.
+const char* PrimitiveName(Primitive primitive);
+
 // The words of one vertex register set when a kick used it.
 struct VertexSnapshot {
   uint32_t set;

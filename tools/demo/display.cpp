@@ -35,15 +35,6 @@ const char* RegisterName(uint32_t within) {
   }
 }
 
-const char* PrimitiveName(board::Primitive primitive) {
-  switch (primitive) {
-    case board::Primitive::Point: return "point";
-    case board::Primitive::Line: return "line";
-    case board::Primitive::Triangle: return "triangle";
-  }
-  return "?";
-}
-
 // A plain vertex packet: colour A R G B (x256), window x y z, then the kick word.
 std::vector<uint32_t> Vertex(float r, float g, float b, float x, float y, float z, uint32_t kick) {
   return {Float(256), Float(256 * r), Float(256 * g), Float(256 * b),
@@ -102,7 +93,7 @@ int RunDisplayDemo() {
   }
   for (size_t i = s.firstDraw; i < s.firstDraw + s.drawCount; ++i) {
     const board::DrawEvent& d = records.draws[i];
-    std::printf("Draw event: %s (kick %u at 0x%07x)%s\n", PrimitiveName(d.primitive), d.kick,
+    std::printf("Draw event: %s (kick %u at 0x%07x)%s\n", board::PrimitiveName(d.primitive), d.kick,
                 d.kickRegister, d.perspective ? ", perspective" : "");
     for (uint32_t v = 0; v < d.vertexCount; ++v) {
       const board::VertexSnapshot& x = d.vertices[v];

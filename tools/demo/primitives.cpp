@@ -21,15 +21,6 @@ float FloatOf(uint32_t word) {
   return value;
 }
 
-const char* PrimitiveName(board::Primitive primitive) {
-  switch (primitive) {
-    case board::Primitive::Point: return "point";
-    case board::Primitive::Line: return "line";
-    case board::Primitive::Triangle: return "triangle";
-  }
-  return "?";
-}
-
 const char* BufferName(board::BufferId buffer) {
   switch (buffer) {
     case board::BufferId::A: return "A";
@@ -82,7 +73,7 @@ void PrintDraws(size_t from) {
   if (from == draws.size()) std::printf("      nothing drawn\n");
   for (size_t i = from; i < draws.size(); ++i) {
     const board::DrawEvent& event = draws[i];
-    std::printf("      %-8s kick 0x%02x at register 0x%07x:", PrimitiveName(event.primitive),
+    std::printf("      %-8s kick 0x%02x at register 0x%07x:", board::PrimitiveName(event.primitive),
                 event.kick, event.kickRegister);
     for (uint32_t v = 0; v < event.vertexCount; ++v) {
       const board::VertexSnapshot& s = event.vertices[v];
