@@ -1,5 +1,5 @@
-// A GL session for the demo sections: the simulated board reset, the client driver loaded
-// through the loader, a context created on a window DC and made current. Ends in reverse.
+// A GL session for the demo and the benchmarks: the simulated board reset, the client driver
+// loaded through the loader, a context created on a window DC and made current. Ends in reverse.
 #pragma once
 
 #include <memory>
