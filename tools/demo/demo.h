@@ -16,3 +16,4 @@ int RunDriverDemo();  // driver.cpp: loading the client driver, its channels
 int RunMiniportDemo();  // miniport.cpp: the miniport's start on the simulated board
 int RunGlCallsDemo();  // gl_calls.cpp: plain gl* calls through the loader on a current context
 int RunPrimitivesDemo();  // primitives.cpp: primitives through the loader, as the board drew them
+int RunSceneDemo();  // scene.cpp: a cleared, transformed frame of coloured primitives

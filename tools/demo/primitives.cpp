@@ -9,26 +9,12 @@
 
 #include "board/simulated_board.h"
 #include "demo.h"
+#include "draw_events.h"
 #include "gl_session.h"
 #include "gl11_api.h"
 #include "gl_loader.h"
 
 namespace {
-
-float FloatOf(uint32_t word) {
-  float value;
-  std::memcpy(&value, &word, sizeof value);
-  return value;
-}
-
-const char* BufferName(board::BufferId buffer) {
-  switch (buffer) {
-    case board::BufferId::A: return "A";
-    case board::BufferId::B: return "B";
-    case board::BufferId::None: break;
-  }
-  return "-";
-}
 
 struct Figure {
   const char* title;
@@ -68,31 +54,6 @@ const Figure kFigures[] = {
      }},
 };
 
-void PrintDraws(size_t from) {
-  const auto& draws = board::SimulatedBoard::Instance().records().draws;
-  if (from == draws.size()) std::printf("      nothing drawn\n");
-  for (size_t i = from; i < draws.size(); ++i) {
-    const board::DrawEvent& event = draws[i];
-    std::printf("      %-8s kick 0x%02x at register 0x%07x:", board::PrimitiveName(event.primitive),
-                event.kick, event.kickRegister);
-    for (uint32_t v = 0; v < event.vertexCount; ++v) {
-      const board::VertexSnapshot& s = event.vertices[v];
-      std::printf("  set %u (%.3f, %.3f)", s.set, FloatOf(s.x), FloatOf(s.y));
-    }
-    std::printf("\n");
-  }
-}
-
-void PrintSubmits(size_t from) {
-  const auto& submits = board::SimulatedBoard::Instance().records().submits;
-  for (size_t i = from; i < submits.size(); ++i) {
-    const board::SubmitRecord& s = submits[i];
-    std::printf("    submission to buffer %s: chain 0x%08x, %u bytes, %zu packets%s%s\n",
-                BufferName(s.buffer), s.chainStart, s.length, s.packets.size(),
-                s.ok ? "" : ", rejected: ", s.ok ? "" : s.error.c_str());
-  }
-}
-
 }  // namespace
 
 int RunPrimitivesDemo() {
@@ -107,7 +68,7 @@ int RunPrimitivesDemo() {
     glFlush();
     std::printf("  %s -> glGetError 0x%04x\n", figure.title, glGetError());
     PrintSubmits(submits);
-    PrintDraws(draws);
+    PrintDraws(draws, false);
   }
 
   session.reset();

@@ -7,6 +7,7 @@ std::span<const DemoSection> DemoSections() {
       {"Video miniport: start on the simulated board", RunMiniportDemo},
       {"GL calls through the loader on a current context", RunGlCallsDemo},
       {"First primitives: glBegin, glVertex and glEnd drawn by the board", RunPrimitivesDemo},
+      {"A frame: clear, matrices, coloured triangles, strips and fans", RunSceneDemo},
   };
   return sections;
 }

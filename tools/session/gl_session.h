@@ -15,6 +15,7 @@ class GlSession {
 
   DHGLRC context() const { return context_; }
   HDC hdc() const { return window_.hdc; }
+  HWND hwnd() const { return window_.hwnd; }
 
  private:
   GlSession(std::unique_ptr<platform::GlDriver> driver, platform::WindowDc window, DHGLRC context)
