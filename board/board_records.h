@@ -83,7 +83,7 @@ struct ClearRecord {
   uint32_t submit;
   uint32_t status;  // clear status word
   uint32_t flags;   // VO_CLEAR_* bits
-  platform::Rect area;  // before clipping to the drawable
+  platform::Rect area;  // in screen pixels, before clipping to the drawable
   uint32_t drawBuffer;  // draw-buffer code of the current plane
   bool layerPlane;
   uint32_t color, colorMask, depth, stencil;

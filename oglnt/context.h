@@ -116,6 +116,7 @@ struct VO_Context {
   VO_PixelState pixel;
   VO_AttribRecord* attribStack[VO_ATTRIB_STACK_DEPTH];
   VO_AttribRecord** attribStackTop;  // the next free entry of attribStack
+  float viewport[4];  // x, y, width, height as the hardware-path glViewport took them
 
   // ---- Share group: textures -------------------------------------------------------------
   VO_TextureNamespace* textureNamespace;

@@ -11,8 +11,8 @@
 #include "exports.h"
 #include "gdi.h"
 #include "memory.h"
-#include "placeholder_window_setup.h"
 #include "thread_info.h"
+#include "window_state.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include "escape_send.h"
 #include "exports.h"
 #include "gdi.h"
-#include "placeholder_window_setup.h"
 #include "proc_table.h"
 #include "thread_info.h"
+#include "window_state.h"
 
 VO_EXPORT const GLCLTPROCTABLE* APIENTRY DrvSetContext(HDC hdc, DHGLRC handle,
                                                        PFN_SETPROCTABLE /*callback*/) {

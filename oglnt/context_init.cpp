@@ -8,7 +8,7 @@
 #include "placeholder_list_namespace.h"
 #include "placeholder_software_rasterizer.h"
 #include "placeholder_texture_namespace.h"
-#include "placeholder_window_setup.h"
+#include "window_state.h"
 
 namespace {
 

@@ -73,6 +73,7 @@ void InitRasterState(VO_StateBlock& state) {
   state.pointSizeInt = 1;
   state.pointSizeRounded = 1;
   state.lineWidthInt = 1;
+  state.lineWidth = 1.0f;
   state.lineStipplePattern = 0xffff;
   state.lineStippleFactor = 1;
   std::fill(std::begin(state.lineStippleCounters), std::end(state.lineStippleCounters), 0);
@@ -84,6 +85,13 @@ void InitRasterState(VO_StateBlock& state) {
   state.depthRangeNear = 0.0f;
   state.depthRangeFar = 1.0f;
   state.depthRangeScale = 1.0f;
+  // The z clip limits of the depth range 0..1; x and y come with the viewport validation.
+  state.clipLimits[4] = state.depthRangeNear * state.depthRangeScale;
+  state.clipLimits[5] = state.depthRangeFar * state.depthRangeScale;
+  state.depthReversalCount = 0;
+  state.polygonOffsetFactor = 0.0f;
+  state.polygonOffsetUnits = 0.0f;
+  state.polygonOffsetSum = 0.0f;
 }
 
 void InitFog(VO_StateBlock& state) {
@@ -168,6 +176,7 @@ void VO_InitContextState(VO_Context* context) {
   std::copy(std::begin(kSlotControlWords), std::end(kSlotControlWords), state.slotControlWords);
   state.colorMaterialFace = GL_FRONT_AND_BACK;
   state.colorMaterialMode = GL_AMBIENT_AND_DIFFUSE;
+  state.colorMaterialHook = nullptr;  // GL_COLOR_MATERIAL starts off
 
   state.stateFlags &= ~(VO_SF_FACE_CULLED | VO_SF_FACE_POINT | VO_SF_FACING);
   state.stateFlags |= kNewContextStateFlags;

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "geometry/clip_planes.h"
+#include "geometry/render_hooks.h"
 #include "geometry/vertex.h"
 #include "gl11.h"
 #include "state_words.h"
@@ -113,6 +115,10 @@ struct VO_StateBlock {
   float fogEnd;
   float fogIndex;
   float fogColor[4];           // A, R, G, B, each x 255 and clamped to 0..255
+  float lineWidth;             // as given
+  int32_t viewport[4];         // x, y, width, height of the last glViewport
+  int32_t scissor[4];          // x, y, width, height of the last glScissor
+  uint32_t depthReversalCount;  // changes of depth-range direction since the last glClear
 
   // ---- Current attributes and lighting (geometry) ----------------------------------------
   float currentColor[4];       // A, R, G, B in GL units
@@ -120,6 +126,7 @@ struct VO_StateBlock {
   GLenum colorMaterialFace;
   GLenum colorMaterialMode;
   float lightModelAmbient[4];  // A, R, G, B
+  uint32_t lightEnabled[8];    // GL_LIGHT0 .. GL_LIGHT7: 1 while the light is on
 
   // ---- Pixels and textures ----------------------------------------------------------------
   uint32_t textureEnables;     // VO_TEXTURE_* bits
@@ -162,15 +169,51 @@ struct VO_StateBlock {
   float fogDepthOffset;        // window depth to eye distance, for the fog words
   float fogDepthScale;
   float fogLinearScale;        // 1 / (fog end - fog start)
+  VO_VertexHook savedVertexHook;   // the two vertex hooks as the pipeline choice left them
+  VO_VertexHook savedVertex4Hook;
+  VO_VertexHook afterClipTest2Hook;  // where a vertex that passed the user clip test goes
+  VO_VertexHook afterClipTest3Hook;
+  VO_VertexHook afterClipTest4Hook;
+  VO_PointRasterHook pointRasterHook;  // a software or feedback point writer, or null
+  VO_TriangleRasterHook triangleRasterHook;  // a software or feedback triangle writer, or null
+  VO_TexGenHook texGenHooks[VO_TEXGEN_COORDS];  // S, T, R, Q
+  VO_TexLodHook texLodHook;
+  VO_ColorMaterialHook colorMaterialHook;  // null while GL_COLOR_MATERIAL is off
+  VO_ColorMaterialHook colorMaterialGeneralHook;
+  VO_ColorMaterialHook colorMaterialSingleLightHook;
+
+  // ---- Fast vertex hooks (geometry) ----------------------------------------------------------
+  uint32_t colorCache[3][4];  // per vertex register set: the A, R, G, B it last received
+  float facingHistory[4];  // window x, y of the two vertices before the current one: h0, h1
+  uint32_t currentFace;    // winding of the polygon being drawn: 0 or 1
 
   // ---- Lighting stage list (geometry: lighting chain) --------------------------------------
   VO_VertexStage vertexStages[12];  // position 2 is also the lighting hook
   uint32_t vertexStageCount;
 
+  // ---- General vertex batch path and facing (geometry) -------------------------------------
+  uint32_t inBatchFlush;       // 1 while the batch path processes a primitive
+  uint32_t quadFaceSwitched;   // a face switch interrupted a quad whose fourth vertex is pending
+  GLenum clipPolygonMode;      // GL_POINT, GL_LINE or GL_FILL: what the clipper outputs
+  // Active user clip planes in object coordinates, then the ending entry.
+  VO_ClipPlaneEntry activeClipPlanes[VO_USER_CLIP_PLANES + 1];
+  const VO_ClipPlaneEntry* rejectClipPlane;  // the plane the user-plane reject probe tests
+
   // ---- Path selection (driver core) ------------------------------------------------------
   // The record rectangles and evaluators draw through: vo_vertexOps, or vo_batchVertexOps in
   // path mode 0.
   const struct VO_VertexOps* attribDispatch;
+
+  // ---- Clipping (geometry) ---------------------------------------------------------------
+  uint32_t clipPlaneEnabled[6];  // GL_CLIP_PLANE0 .. GL_CLIP_PLANE5: 1 while the plane clips
+
+  // ---- Evaluators (geometry) -------------------------------------------------------------
+  // 1 or 0: the nine one-dimensional map enables in target order, the nine two-dimensional
+  // ones, then GL_AUTO_NORMAL.
+  uint32_t mapEnables[19];
+
+  // ---- Vertex arrays (geometry) ----------------------------------------------------------
+  uint32_t clientArrayEnable;  // one bit per enabled client array
 };
 
 static_assert(std::is_trivially_copyable_v<VO_StateBlock>, "the live block is copied whole");

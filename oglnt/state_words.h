@@ -110,3 +110,61 @@ inline constexpr uint32_t VO_ATTRIB_CHANGE_WORDS = 150;
 inline constexpr uint32_t VO_ATTRIB_LEVEL_WORD = 0;
 inline constexpr uint32_t VO_ATTRIB_FIRST_ITEM = 1;
 inline constexpr uint32_t VO_ATTRIB_BOTTOM_LEVEL = 1;
+
+// Change item of the edge-flag commands.
+enum : uint32_t { VO_ITEM_EDGE_FLAG = 2 };
+
+// Change items of the hardware-path setters. A light's parameter g (0 ambient, 1 diffuse,
+// 2 specular, 3 position, 4-6 the attenuations, 7 spot direction, 8 spot exponent, 9 spot
+// cutoff) of light i is item VO_ITEM_LIGHT_PARAMETERS + 8 g + i.
+enum : uint32_t {
+  VO_ITEM_INDEX = 5,
+  VO_ITEM_POINT = 6,
+  VO_ITEM_LINE = 7,  // width and stipple
+  VO_ITEM_CULL_FACE = 8,
+  VO_ITEM_FRONT_FACE = 9,
+  VO_ITEM_POLYGON_MODE = 10,
+  VO_ITEM_SHADE_MODEL = 11,
+  VO_ITEM_MATERIAL_INDEXES = 13,
+  VO_ITEM_MATERIAL_AMBIENT = 14,
+  VO_ITEM_MATERIAL_DIFFUSE = 15,
+  VO_ITEM_MATERIAL_SPECULAR = 16,
+  VO_ITEM_MATERIAL_EMISSION = 17,
+  VO_ITEM_MATERIAL_SHININESS = 18,
+  VO_ITEM_MATERIAL = 19,  // any material parameter of either face
+  VO_ITEM_LIGHT_MODEL_AMBIENT = 20,
+  VO_ITEM_LIGHT_MODEL_LOCAL_VIEWER = 21,
+  VO_ITEM_LIGHT_MODEL_TWO_SIDE = 22,
+  VO_ITEM_LIGHT_PARAMETERS = 23,
+  VO_ITEM_LIGHT = 103,  // any light parameter
+  VO_ITEM_CLEAR_DEPTH = 104,
+  VO_ITEM_DEPTH_FUNC = 105,
+  VO_ITEM_STENCIL_FUNC = 107,
+  VO_ITEM_STENCIL_OP = 108,
+  VO_ITEM_STENCIL_WRITE_MASK = 109,
+  VO_ITEM_CLEAR_STENCIL = 110,
+  VO_ITEM_VIEWPORT = 111,
+  VO_ITEM_DEPTH_RANGE = 112,
+  VO_ITEM_SCISSOR = 113,
+  VO_ITEM_DRAW_BUFFER = 116,
+  VO_ITEM_WRITE_MASKS = 117,  // colour and index write masks
+  VO_ITEM_CLEAR_COLOR = 118,
+  VO_ITEM_CLEAR_INDEX = 119,
+  VO_ITEM_LOGIC_OP = 120,
+  VO_ITEM_ALPHA_FUNC = 121,
+  VO_ITEM_BLEND_FUNC = 122,
+  VO_ITEM_FOG_COLOR = 123,
+  VO_ITEM_FOG_INDEX = 124,
+  VO_ITEM_FOG_DENSITY = 125,
+  VO_ITEM_FOG_START = 126,
+  VO_ITEM_FOG_END = 127,
+  VO_ITEM_FOG_MODE = 128,
+  VO_ITEM_TEX_GEN = 129,
+  VO_ITEM_TEX_BORDER_COLOR = 130,
+  VO_ITEM_TEX_MIN_FILTER = 131,
+  VO_ITEM_TEX_MAG_FILTER = 132,
+  VO_ITEM_TEX_WRAP = 133,
+  VO_ITEM_TEX_PARAMETERS = 134,  // any texture parameter
+  VO_ITEM_TEX_ENV_MODE = 135,
+  VO_ITEM_TEX_ENV_COLOR = 136,
+};

@@ -7,9 +7,9 @@
 #include "escape_send.h"
 #include "geometry/viewport.h"
 #include "kernel32.h"
-#include "placeholder_window_setup.h"
 #include "state_block.h"
 #include "thread_info.h"
+#include "window_state.h"
 
 namespace {
 

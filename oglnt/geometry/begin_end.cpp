@@ -3,9 +3,10 @@
 #include "context.h"
 #include "current_context.h"
 #include "dispatch_routines.h"
+#include "enable.h"
 #include "geometry/attribute_latch.h"
-#include "geometry/placeholder_begin_services.h"
-#include "geometry/placeholder_validation.h"
+#include "geometry/placeholder_sw_fragment_ops.h"
+#include "geometry/validation.h"
 #include "memory.h"
 #include "path_select.h"
 #include "state_block.h"
@@ -34,8 +35,8 @@ void SelectPaths(VO_Context* context) {
   VO_SelectDispatch(context, 0);
   if ((s.stateFlags & VO_FLAG_SOFTWARE_RASTER) != 0) {
     s.rasterFlags |= VO_FLAG_SW_BEGIN;
-    VO_SetSlotRoutine<VO_SLOT_Enable>(&vo_immediateTable, VO_Placeholder_HwEnableWithFallback);
-    VO_SetSlotRoutine<VO_SLOT_Disable>(&vo_immediateTable, VO_Placeholder_HwDisableWithFallback);
+    VO_SetSlotRoutine<VO_SLOT_Enable>(&vo_immediateTable, VO_HwEnableWithFallback);
+    VO_SetSlotRoutine<VO_SLOT_Disable>(&vo_immediateTable, VO_HwDisableWithFallback);
     VO_Placeholder_SwUpdateFragmentOps();
   } else {
     s.rasterFlags &= ~VO_FLAG_SW_BEGIN;
@@ -50,7 +51,7 @@ void SelectPaths(VO_Context* context) {
 
 void VO_ValidatingBegin(GLenum mode) {
   vo_currentContext->hooks.residencyHook(vo_currentContext);
-  VO_Placeholder_ArmHardwareBegin();
+  VO_ArmHardwareBegin();
   VO_Begin(mode);
 }
 
@@ -99,7 +100,7 @@ void VO_BeginPrimitive(GLenum mode) {
   s.snapPosition[0] = static_cast<int32_t>(VO_POISON);
   s.snapPosition[1] = static_cast<int32_t>(VO_POISON);
   if (s.dirtyFlags != 0 || mode != s.beginMode) {
-    VO_Placeholder_ValidateAtBegin(mode);
+    VO_ValidateAtBegin(mode);
     s.dirtyFlags = 0;
   }
   VO_SlotDescriptor* first = s.primitiveRingTable[mode];

@@ -2,11 +2,12 @@
 // line loop, the closing edge of a polygon outline, the cancelled half of an incomplete quad),
 // then the pipeline parks on the idle descriptor.
 #include "geometry/begin_end.h"
-#include "geometry/placeholder_batch_path.h"
 #include "geometry/placeholder_packet_writers.h"
-#include "geometry/placeholder_validation.h"
-#include "geometry/placeholder_vertex_hooks.h"
+#include "geometry/placeholder_user_clip.h"
 #include "geometry/primitive_rings.h"
+#include "geometry/validation.h"
+#include "geometry/vertex_batch.h"
+#include "geometry/vertex_hooks.h"
 #include "geometry/vertex_packets.h"
 #include "state_block.h"
 
@@ -39,7 +40,7 @@ bool Has(uint32_t stateFlag) {
 // The vertices so far took the fast hooks, whose register sets still hold them.
 bool FastPathActive() {
   const VO_VertexHook hook = vo_liveState.vertex4Hook;
-  return hook == VO_Placeholder_XformVertexGeneral || hook == VO_Placeholder_UserClipTest4;
+  return hook == VO_XformVertexGeneral || hook == VO_Placeholder_UserClipTest4;
 }
 
 bool Stale(uint32_t slot) {
@@ -65,7 +66,7 @@ void CloseInBatch(bool polygon) {
   VO_StateBlock& s = vo_liveState;
   s.rasterFlags |= VO_RF_CLOSING_EDGE;
   if (polygon) s.skipFacingOnce = 1;
-  VO_Placeholder_FlushVertexBatch();
+  VO_FlushVertexBatch();
 }
 
 // The closing packet of the fast path; where the ring stands tells which register set holds
@@ -133,7 +134,7 @@ void EndGeneral(bool software) {
       CloseEdge(software, fromSlot2 ? 2 : 1, 0, fromSlot2 ? kLine20 : kLine01);
     }
   }
-  if (batchLoop) VO_Placeholder_PickEndPrimitive(s.beginMode);
+  if (batchLoop) VO_PickEndPrimitive(s.beginMode);
   s.stateFlags &= ~VO_SF_BATCH_LOOP;
   Park();
 }
@@ -144,11 +145,13 @@ void VO_EndPrimitive() {
   Park();
 }
 
-// Three vertices of a quad have drawn its first triangle: cancel it.
+// Three vertices of a quad have drawn its first triangle: cancel it. Its kick is the last word
+// written only when the fast hooks emitted the third vertex; vertices waiting in the batch path
+// drew nothing yet.
 void VO_EndQuads() {
   VO_StateBlock& s = vo_liveState;
   if (s.currentDescriptor->packetWriter == VO_Placeholder_WriteVertexPackets &&
-      Has(VO_SF_NO_SLOT_PACKETS)) {
+      !Has(VO_SF_ASSEMBLY) && FastPathActive()) {
     *s.pendingHeader = 0;
   }
   Park();

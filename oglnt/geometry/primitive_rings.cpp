@@ -5,8 +5,8 @@
 #include "escape_protocol.h"
 #include "geometry/begin_end.h"
 #include "geometry/placeholder_packet_writers.h"
-#include "geometry/placeholder_vertex_hooks.h"
 #include "geometry/primitive_sqrt_tables.h"
+#include "geometry/vertex_hooks.h"
 #include "gl11.h"
 #include "state_block.h"
 
@@ -200,7 +200,7 @@ void VO_InitVertexRecords(VO_StateBlock* state) {
   state->currentDescriptor = &vo_liveState.idleSlotDescriptor;
   state->attribSetMask = state->attribStaleMask = 0;
   state->materialSetMask = state->materialStaleMask = 0;
-  state->vertexHook = VO_Placeholder_XformVertexAffine;
-  state->vertex4Hook = VO_Placeholder_XformVertexGeneral;
+  state->vertexHook = VO_XformVertexAffine;
+  state->vertex4Hook = VO_XformVertexGeneral;
   state->endPrimitiveHook = VO_EndPrimitive;
 }

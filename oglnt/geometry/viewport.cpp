@@ -54,15 +54,19 @@ void ValidateWindowRect() {
   const float cx = s.viewportOffset[0] - 0.063f;
   const float cy = s.viewportOffset[1] + 0.001f;
   const Box viewport{Round(cx - sx), Round(cx + sx), Round(cy + sy), Round(cy - sy)};
-  const int32_t extentWidth = Whole(s.windowExtent[0]);
-  const int32_t extentHeight = Whole(s.windowExtent[1]);
+  // The chip works in screen pixels: the window's extent counts from its corner, and the
+  // clear rectangle without scissoring is the whole window.
+  const int32_t originX = Whole(s.windowRect[0]);
+  const int32_t originY = Whole(s.windowRect[2]);
+  const Box drawable{originX, originX + Whole(s.windowExtent[0]), originY,
+                     originY + Whole(s.windowExtent[1])};
 
-  Box window{std::max({viewport.left, 0, Whole(s.windowRect[0])}),
-             std::min({viewport.right, extentWidth, Whole(s.windowRect[1])}),
-             std::max({viewport.top, 0, Whole(s.windowRect[2])}),
-             std::min({viewport.bottom, extentHeight, Whole(s.windowRect[3])})};
+  Box window{std::max({viewport.left, 0, originX}),
+             std::min({viewport.right, drawable.right, Whole(s.windowRect[1])}),
+             std::max({viewport.top, 0, originY}),
+             std::min({viewport.bottom, drawable.bottom, Whole(s.windowRect[3])})};
   Box bounds = viewport;
-  VO_ScreenRect clearRect{0, 0, extentWidth, extentHeight};
+  VO_ScreenRect clearRect = ScreenRect(drawable);
   if ((s.stateFlags & VO_SF_SCISSOR_TEST) != 0) {
     ClipToScissor(window, s);
     ClipToScissor(bounds, s);

@@ -11,7 +11,8 @@
 
 #include "dispatch_routines.h"
 #include "dispatch_table.h"
-#include "geometry/placeholder_begin_services.h"
+#include "enable.h"
+#include "geometry/placeholder_sw_fragment_ops.h"
 #include "geometry/rect.h"
 #include "support/primitive_world.h"
 
@@ -372,8 +373,8 @@ TEST_F(FirstBeginTest, OnTheSoftwarePathTheFirstBeginChoosesTheFallbackEnables) 
   VO_End();
   EXPECT_EQ(context->primitiveClass, 1);
   EXPECT_NE(vo_liveState.rasterFlags & VO_FLAG_SW_BEGIN, 0u);
-  EXPECT_EQ(Slot(VO_SLOT_Enable), VO_AsProc(VO_Placeholder_HwEnableWithFallback));
-  EXPECT_EQ(Slot(VO_SLOT_Disable), VO_AsProc(VO_Placeholder_HwDisableWithFallback));
+  EXPECT_EQ(Slot(VO_SLOT_Enable), VO_AsProc(VO_HwEnableWithFallback));
+  EXPECT_EQ(Slot(VO_SLOT_Disable), VO_AsProc(VO_HwDisableWithFallback));
   EXPECT_EQ(vo_placeholderFragmentOpsUpdates, updates + 1);
 }
 

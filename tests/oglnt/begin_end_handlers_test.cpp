@@ -3,10 +3,12 @@
 // lines, the software path's line writer, culled outlines, and parking on the idle descriptor.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
-#include "geometry/placeholder_batch_path.h"
+#include "geometry/placeholder_clipper.h"
 #include "geometry/placeholder_packet_writers.h"
+#include "geometry/placeholder_user_clip.h"
 #include "geometry/primitive_rings.h"
 #include "support/primitive_world.h"
 
@@ -27,9 +29,24 @@ class HandlerTest : public PrimitiveWorld {
   void SetUp() override {
     PrimitiveWorld::SetUp();
     rasterLines.clear();
-    vo_placeholderFlush = {};
+    vo_placeholderClipper = {};
     vo_placeholderLineCalls = 0;
     vo_liveState.lineRasterHook = NoteLine;
+    const float limits[6] = {0.0f, 1000.0f, 0.0f, 1000.0f, 0.0f, 1.0f};
+    std::copy_n(limits, 6, vo_liveState.clipLimits);
+  }
+  // What the batch path handed to the clipper.
+  uint32_t ClipperCalls() const { return vo_placeholderClipper.count; }
+  const VO_PlaceholderClipCall& ClipperCall(uint32_t i) const {
+    return vo_placeholderClipper.calls[i];
+  }
+  // The batch path drew the closing segment of a loop from slot `from` to slot `to`.
+  void ExpectClosingLineInBatch(uint32_t from, uint32_t to) {
+    ASSERT_EQ(ClipperCalls(), 1u);
+    EXPECT_EQ(ClipperCall(0).index, VO_PLACEHOLDER_CLIP_LINE);
+    EXPECT_EQ(ClipperCall(0).vertex, Slot(from));
+    EXPECT_EQ(ClipperCall(0).second, Slot(to));
+    EXPECT_EQ(vo_liveState.rasterFlags & VO_RF_CLOSING_EDGE, 0u);
   }
   // Vertices at x = 10, 20, ... of a primitive left open.
   void Open(GLenum mode, int vertices, VO_EndPrimitiveHook end) {
@@ -53,9 +70,7 @@ TEST_F(HandlerTest, AFlatLoopWithAStaleFirstVertexClosesInTheBatchPath) {
   vo_liveState.attribStaleMask = Lane(2, VO_ATTRIB_COLOR);
   const uint32_t* write = vo_liveState.cmdWrite;
   VO_End();
-  EXPECT_EQ(vo_placeholderFlush.calls, 1u);
-  EXPECT_EQ(vo_placeholderFlush.closingEdge, 1u);
-  EXPECT_EQ(vo_placeholderFlush.skipFacingOnce, 0u);
+  ExpectClosingLineInBatch(0, 2);
   EXPECT_EQ(ClosingPackets(write), 0u);
   EXPECT_EQ(vo_liveState.stateFlags & VO_SF_BATCH_LOOP, 0u);
   EXPECT_EQ(vo_liveState.currentDescriptor, &vo_liveState.idleSlotDescriptor);
@@ -67,7 +82,7 @@ TEST_F(HandlerTest, AFlatLoopWhoseFirstVertexIsCurrentSendsTheClosingPacket) {
   vo_liveState.attribStaleMask = Lane(1, VO_ATTRIB_COLOR);  // another slot's lane
   const uint32_t* write = vo_liveState.cmdWrite;
   VO_End();
-  EXPECT_EQ(vo_placeholderFlush.calls, 0u);
+  EXPECT_EQ(ClipperCalls(), 0u);
   EXPECT_EQ(ClosingPackets(write), 1u);
 }
 
@@ -95,18 +110,28 @@ TEST_F(HandlerTest, ACulledOutlineIsNotClosed) {
   const uint32_t* write = vo_liveState.cmdWrite;
   VO_End();
   EXPECT_EQ(ClosingPackets(write), 0u);
-  EXPECT_EQ(vo_placeholderFlush.calls, 0u);
+  EXPECT_EQ(ClipperCalls(), 0u);
 }
 
-TEST_F(HandlerTest, AFlatOutlineWithAStaleFirstVertexClosesInTheBatchPathOnce) {
+// The last triangle of the outline's fan goes to the clipper with only its closing edge shown:
+// from the last vertex (slot 1) back to the first.
+TEST_F(HandlerTest, AFlatOutlineWithAStaleFirstVertexClosesInTheBatchPath) {
   vo_liveState.stateFlags &= ~VO_SF_FACE_FILL;
   vo_liveState.stateFlags |= VO_SF_FLAT;
   Open(GL_POLYGON, 4, VO_EndPolygon);
   vo_liveState.attribStaleMask = Lane(0, VO_ATTRIB_NORMAL);
   VO_End();
-  EXPECT_EQ(vo_placeholderFlush.calls, 1u);
-  EXPECT_EQ(vo_placeholderFlush.closingEdge, 1u);
-  EXPECT_EQ(vo_placeholderFlush.skipFacingOnce, 1u);  // the facing test is not repeated
+  ASSERT_EQ(ClipperCalls(), 4u);
+  const VO_Vertex* fed[] = {Slot(0), Slot(2), Slot(1), Slot(0)};
+  const uint32_t flags[] = {0, 0, 1, 0};
+  for (uint32_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(ClipperCall(i).vertex, fed[i]) << i;
+    EXPECT_EQ(ClipperCall(i).edgeFlag, flags[i]) << i;
+    EXPECT_EQ(ClipperCall(i).polygonMode, static_cast<GLenum>(GL_LINE));
+  }
+  EXPECT_EQ(Slot(0)->edgeFlag, 1u);  // the records keep their own flags
+  EXPECT_EQ(Slot(2)->edgeFlag, 1u);
+  EXPECT_EQ(vo_liveState.skipFacingOnce, 0u);
 }
 
 // ---- The general and software handlers --------------------------------------------------
@@ -182,8 +207,7 @@ TEST_F(HandlerTest, AfterTheBatchPathTheGeneralHandlerClosesThereAndIsChosenAgai
   Open(GL_LINE_LOOP, 3, VO_EndLineLoopGeneral);
   vo_liveState.stateFlags |= VO_SF_BATCH_LOOP;
   VO_End();
-  EXPECT_EQ(vo_placeholderFlush.calls, 1u);
-  EXPECT_EQ(vo_placeholderFlush.closingEdge, 1u);
+  ExpectClosingLineInBatch(0, 2);
   EXPECT_EQ(vo_liveState.stateFlags & VO_SF_BATCH_LOOP, 0u);
   EXPECT_EQ(vo_liveState.endPrimitiveHook, &VO_EndLineLoopSmooth);
 }

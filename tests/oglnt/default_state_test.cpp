@@ -225,7 +225,8 @@ const Default kLiveDefaults[] = {
     {"texture matrix diagonal", FIELD(saved.textureMatrix[5]), 1, 1},
     {"inverse modelview diagonal", FIELD(saved.inverseModelview[0]), 1, 1},
     {"currentMatrixDirtyBit", FIELD(saved.currentMatrixDirtyBit), 0x10, 0x10},
-    {"viewport scale y", FIELD(saved.viewportScale[1]), -0.5, -0.5},
+    // The first viewport spans the pixel centres of the 240-row window: (1 - 240) / 2.
+    {"viewport scale y", FIELD(saved.viewportScale[1]), -119.5, -119.5},
     {"viewport offset z", FIELD(saved.viewportOffset[2]), 0.5, 0.5},
     {"vertexStride", FIELD(saved.vertexStride), 16, 16},
     {"vertexKickIndex", FIELD(saved.vertexKickIndex), 8, 8},

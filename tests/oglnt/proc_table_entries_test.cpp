@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "dispatch_builders.h"
 #include "dispatch_fixture.h"
@@ -41,6 +42,19 @@ constexpr bool kDirectIsPlaceholder[] = {VO_GL_COMMANDS(PROC_TEST_DIRECT_PLACEHO
   VO_Routine<VO_Family::FAST, VO_CMD_##name>::placeholder,
 constexpr bool kFastIsPlaceholder[] = {VO_GL_COMMANDS(PROC_TEST_FAST_PLACEHOLDER)};
 #undef PROC_TEST_FAST_PLACEHOLDER
+
+// Whether a command takes a pointer: a real routine reads through it, so it is not called with
+// zeros.
+template <typename Fn>
+struct TakesPointer;
+template <typename Result, typename... Args>
+struct TakesPointer<Result(Args...)> {
+  static constexpr bool value = (std::is_pointer_v<Args> || ...);
+};
+#define PROC_TEST_TAKES_POINTER(name, result, parameters, arguments, kind, slot) \
+  TakesPointer<VO_CommandFn<VO_CMD_##name>>::value,
+constexpr bool kTakesPointer[] = {VO_GL_COMMANDS(PROC_TEST_TAKES_POINTER)};
+#undef PROC_TEST_TAKES_POINTER
 
 // A current context of the test's own whose dispatch table records every slot it is called
 // through.
@@ -98,14 +112,18 @@ TEST_F(ProcTableTest, EveryEntryReachesItsOwnCommand) {
 
 TEST_F(ProcTableTest, FastEntriesCallTheirRoutineDirectlyWhileTheFastPathIsOn) {
   vo_liveState.rasterFlags |= VO_RF_FAST_VERTEX;
+  vo_liveState.currentVertex = &vo_liveState.vertexSlots[0];  // the real attribute routines write
   uint32_t fast = 0;
   for (uint32_t c = 0; c < VO_CMD_COUNT; ++c) {
-    if (vo_glCommands[c].kind != VO_StubKind::FAST || !kFastIsPlaceholder[c]) continue;
+    if (vo_glCommands[c].kind != VO_StubKind::FAST) continue;
+    if (!kFastIsPlaceholder[c] && kTakesPointer[c]) continue;
     ++fast;
     VO_Placeholder_ResetCalls();
     CallWithZeros(c, Entry(c));
     EXPECT_FALSE(Reached(kProbe, c)) << vo_glCommands[c].name << " went through the table";
-    EXPECT_TRUE(Reached(VO_Family::FAST, c)) << vo_glCommands[c].name;
+    if (kFastIsPlaceholder[c]) {
+      EXPECT_TRUE(Reached(VO_Family::FAST, c)) << vo_glCommands[c].name;
+    }
   }
   EXPECT_GT(fast, 0u);
 }

@@ -104,13 +104,13 @@ TEST_F(GlThroughLoaderTest, GlCallsFollowTheCurrentContextAcrossMakeCurrent) {
     ASSERT_TRUE(driver->MakeCurrent(w->hdc, w->context));
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
-    glTranslatef(1.0f, 2.0f, 3.0f);
+    glTranslatef(0.1f, 0.2f, 0.3f);  // the triangle stays inside the view volume
     glBegin(GL_TRIANGLES);
     glColor3f(1.0f, 0.5f, 0.25f);
     glNormal3f(0.0f, 0.0f, 1.0f);
     glVertex3f(0.0f, 0.0f, 0.0f);
-    glVertex3f(1.0f, 0.0f, 0.0f);
-    glVertex3f(0.0f, 1.0f, 0.0f);
+    glVertex3f(0.5f, 0.0f, 0.0f);
+    glVertex3f(0.0f, 0.5f, 0.0f);
     glEnd();
     glPopMatrix();
     glFlush();

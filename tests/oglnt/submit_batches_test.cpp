@@ -200,6 +200,7 @@ TEST_F(LimitTest, TheSoftLimitIsRaisedOnceThenTheBufferIsSubmitted) {
 // submissions made in the middle of the primitive.
 TEST_F(LimitTest, ALongStripLosesNoVertexAcrossSubmissions) {
   constexpr int kVertices = 700;
+  vo_liveState.clipLimits[1] = static_cast<float>(kVertices);  // the whole strip is inside
   Begin(GL_TRIANGLE_STRIP);
   for (int i = 0; i < kVertices; ++i) VO_FastVertex2f(static_cast<float>(i), (i % 2) * 10.0f);
   VO_End();

@@ -39,8 +39,6 @@ class ViewportTest : public device_test::DeviceTest {
     VO_StateBlock& s = vo_liveState;
     VO_SetIdentityMatrix(s.modelviewMatrix);
     VO_SetIdentityMatrix(s.projectionMatrix);
-    s.windowExtent[0] = 640;
-    s.windowExtent[1] = 480;
     SetWindow({100, 50, 200, 100});
     SetViewport(0, 0, 200, 100);
     // Depth range 0..1 with a depth scale of 1.
@@ -56,8 +54,11 @@ class ViewportTest : public device_test::DeviceTest {
     DeviceTest::TearDown();
   }
 
+  // The window in screen pixels; its extent is its size.
   void SetWindow(const Window& w) {
     window = w;
+    vo_liveState.windowExtent[0] = w.width;
+    vo_liveState.windowExtent[1] = w.height;
     float* rect = vo_liveState.windowRect;
     rect[0] = w.left;
     rect[1] = w.left + w.width;
@@ -174,21 +175,24 @@ TEST_P(WindowRect, BoundsLimitsAndScissors) {
 // Screen x 100..300, y 50..150. Edges are rounded as truncation of v + 0.5, so a viewport
 // edge at -25 beyond the window's top comes out at -24.
 constexpr Window kWindow{100, 50, 200, 100};
-constexpr VO_ScreenRect kScreen{0, 0, 640, 480};
+constexpr VO_ScreenRect kWholeWindow{100, 50, 300, 150};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WindowRect,
     ::testing::Values(
         WindowCase{"viewport_fills_window", kWindow, {0, 0, 200, 100}, false, {},
-                   {100, 300, 50, 150}, {100, 300, 50, 150}, kScreen},
+                   {100, 300, 50, 150}, {100, 300, 50, 150}, kWholeWindow},
         WindowCase{"window_inside_viewport", kWindow, {-50, -25, 400, 200}, false, {},
-                   {100, 300, 50, 150}, {50, 450, -24, 175}, kScreen},
+                   {100, 300, 50, 150}, {50, 450, -24, 175}, kWholeWindow},
         WindowCase{"viewport_inside_window", kWindow, {20, 10, 100, 50}, false, {},
-                   {120, 220, 90, 140}, {120, 220, 90, 140}, kScreen},
+                   {120, 220, 90, 140}, {120, 220, 90, 140}, kWholeWindow},
         WindowCase{"viewport_partly_outside_window", kWindow, {150, -30, 100, 60}, false, {},
-                   {250, 300, 120, 150}, {250, 350, 120, 180}, kScreen},
+                   {250, 300, 120, 150}, {250, 350, 120, 180}, kWholeWindow},
         WindowCase{"viewport_left_of_screen", {0, 0, 200, 100}, {-20, 0, 100, 100}, false, {},
-                   {0, 80, 0, 100}, {-19, 80, 0, 100}, kScreen},
+                   {0, 80, 0, 100}, {-19, 80, 0, 100}, {0, 0, 200, 100}},
+        // A window partly left of the screen: the chip draws from screen column 0 on.
+        WindowCase{"window_left_of_screen", {-50, 20, 200, 100}, {0, 0, 200, 100}, false, {},
+                   {0, 150, 20, 120}, {-49, 150, 20, 120}, {-50, 20, 150, 120}},
         WindowCase{"scissor_inside_viewport", kWindow, {0, 0, 200, 100}, true,
                    {10, 20, 50, 30}, {110, 160, 100, 130}, {110, 160, 100, 130},
                    {110, 100, 160, 130}},
@@ -203,7 +207,8 @@ TEST_F(ViewportTest, ScissorOffUsesTheViewportWhateverTheScissorBox) {
   VO_ValidateViewport(VO_DIRTY_VIEWPORT);
   EXPECT_EQ(vo_liveState.windowBounds[0], 100.0f);
   EXPECT_EQ(vo_liveState.windowBounds[3], 150.0f);
-  EXPECT_EQ(device->registers->clearRect.right, 640);
+  EXPECT_EQ(device->registers->clearRect.left, 100);
+  EXPECT_EQ(device->registers->clearRect.right, 300);
 }
 
 // ---- Texture generation ----------------------------------------------------------------------

@@ -1,18 +1,15 @@
 // First primitives: glBegin, glVertex, glEnd and glRect through the loader on a current
 // context, and what the board made of the command buffers: each submission with its buffer
 // and packets, each primitive its decoder drew with the register sets and window positions it
-// used. Validation at glBegin, the vertex hooks, colours and lighting are placeholders so far:
-// every vertex is white, transformed by the composite matrix the context starts with.
+// used. The context's own state applies: white vertices, identity matrices, the viewport of
+// the window.
 #include <cstdio>
-#include <cstring>
-#include <string>
 
 #include "board/simulated_board.h"
 #include "demo.h"
 #include "draw_events.h"
 #include "gl_session.h"
 #include "gl11_api.h"
-#include "gl_loader.h"
 
 namespace {
 
@@ -70,10 +67,5 @@ int RunPrimitivesDemo() {
     PrintSubmits(submits);
     PrintDraws(draws, false);
   }
-
-  session.reset();
-  std::printf("Not shown yet: colours, lighting, fog and texture coordinates (their commands and\n"
-              "hooks come later), clipping, and positions through the viewport: validation at\n"
-              "glBegin is a placeholder, so the context's first composite matrix applies.\n");
   return 0;
 }

@@ -59,7 +59,8 @@ const Piece kPieces[] = {
        glShadeModel(GL_SMOOTH);
      }},
     {"GL_TRIANGLE_FAN", [] { Draw(GL_TRIANGLE_FAN, kFan, 5); }},
-    {"GL_TRIANGLE_STRIP leaving the window (the batch path takes it from the fifth vertex)",
+    {"GL_TRIANGLE_STRIP leaving the window (the batch path takes it from the fifth vertex; "
+     "the clipper is not built yet and draws nothing of the rest)",
      [] { Draw(GL_TRIANGLE_STRIP, kCrossingStrip, 6); }},
 };
 

@@ -3,7 +3,8 @@
 // shared block, made current the way make-current would, and a live state as a new context
 // has it (rings built, vertex records at their defaults, the first batch in buffer A) with the
 // hooks the validation would choose for plain smooth primitives. The composite matrix is the
-// identity, so object coordinates are window coordinates.
+// identity, so object coordinates are window coordinates; the clip limits are the window's
+// extent and depths 0 to kDepthLimit.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -22,11 +23,11 @@
 #include "device_desc.h"
 #include "escape_guards.h"
 #include "geometry/begin_end.h"
-#include "geometry/placeholder_vertex_hooks.h"
 #include "geometry/primitive_hooks.h"
 #include "geometry/primitive_rings.h"
 #include "geometry/vertex.h"
 #include "geometry/vertex_entry.h"
+#include "geometry/vertex_hooks.h"
 #include "state_block.h"
 #include "support/board_world.h"
 #include "thread_info.h"
@@ -34,6 +35,9 @@
 namespace primitive_test {
 
 inline constexpr platform::Rect kWindow = core_test::kThreadWindow;
+inline constexpr float kWindowWidth = kWindow.right - kWindow.left;
+inline constexpr float kWindowHeight = kWindow.bottom - kWindow.top;
+inline constexpr float kDepthLimit = 4.0f;  // depths 0 to it pass the clip limits
 inline constexpr uint32_t kControlWords[VO_SLOT_CONTROL_WORDS] = {0, 1, 5, 9, 2, 6, 10, 3};
 
 inline float FloatOf(uint32_t word) { return std::bit_cast<float>(word); }
@@ -126,6 +130,7 @@ class PrimitiveWorld : public core_test::ThreadWindowWorld {
     s.currentDescriptor = &s.idleSlotDescriptor;
     s.polygonModes[0] = s.polygonModes[1] = GL_FILL;
     s.stateFlags = VO_SF_HW_VERTICES | VO_SF_NO_SLOT_PACKETS | VO_SF_FACE_FILL;
+    s.rasterFlags = VO_RF_BATCH_FLUSH;
     s.texRange = VO_TexRange{0.0f, 8.0f, 0.0f, 8.0f, 4.0f, 4.0f, 4.0f, 1000.0f, 32.0f, 5};
     s.texEnv.mode = GL_MODULATE;
     s.vertexStride = VO_SLOT_PLAIN_STRIDE;
@@ -133,8 +138,14 @@ class PrimitiveWorld : public core_test::ThreadWindowWorld {
     s.busBias = s.cmdBufferWords[0];
     VO_StartBatch(&s, s.cmdBufferA);
     for (uint32_t i = 0; i < 16; ++i) s.compositeMatrix[i] = i % 5 == 0 ? 1.0f : 0.0f;
-    s.vertexHook = VO_Placeholder_XformVertexAffine;
-    s.vertex4Hook = VO_Placeholder_XformVertexGeneral;
+    const float limits[6] = {0.0f, kWindowWidth, 0.0f, kWindowHeight, 0.0f, kDepthLimit};
+    std::copy_n(limits, 6, s.clipLimits);
+    s.wLimits[0] = 1e-6f;
+    s.wLimits[1] = 1.0f;
+    s.vertexHook = VO_XformVertexAffine;
+    s.vertex4Hook = VO_XformVertexGeneral;
+    s.savedVertexHook = s.vertexHook;
+    s.savedVertex4Hook = s.vertex4Hook;
     s.primitiveHook = VO_EmitColorSmooth;
     s.endPrimitiveHook = VO_EndPrimitive;
   }
