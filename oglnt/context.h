@@ -33,7 +33,6 @@ enum : uint32_t {
   VO_HINTS = 5,
 };
 
-inline constexpr uint32_t VO_LIGHTS = 8;
 inline constexpr uint32_t VO_EVAL_TARGETS = 9;  // map targets of each dimension
 inline constexpr uint32_t VO_ATTRIB_STACK_DEPTH = 16;
 // Five words 1.0, then the current colour (four words), restored when the path family changes.

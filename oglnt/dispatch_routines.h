@@ -17,6 +17,7 @@
 #include "dispatch_builders.h"
 #include "enable.h"
 #include "geometry/begin_end.h"
+#include "geometry/clip_planes.h"
 #include "geometry/current_attributes.h"
 #include "geometry/rect.h"
 #include "geometry/vertex_entry.h"
@@ -24,6 +25,7 @@
 #include "matrix_commands.h"
 #include "query_error.h"
 #include "query_string.h"
+#include "raster_pos.h"
 #include "raster_state.h"
 
 // The routine of a family for a command; `placeholder` says whether it is still the recorder.
@@ -291,5 +293,34 @@ VO_REAL_ROUTINE(PLAIN, ColorMask, VO_ColorMask)
 VO_REAL_ROUTINE(PLAIN, IndexMask, VO_IndexMask)
 VO_REAL_ROUTINE(PLAIN, DepthMask, VO_DepthMask)
 VO_REAL_ROUTINE(PLAIN, ReadBuffer, VO_ReadBuffer)
+
+// User clip planes.
+VO_REAL_ROUTINE(PLAIN, ClipPlane, VO_ClipPlane)
+
+// Raster position.
+VO_REAL_ROUTINE(PLAIN, RasterPos2d, VO_RasterPos2d)
+VO_REAL_ROUTINE(PLAIN, RasterPos2dv, VO_RasterPos2dv)
+VO_REAL_ROUTINE(PLAIN, RasterPos2f, VO_RasterPos2f)
+VO_REAL_ROUTINE(PLAIN, RasterPos2fv, VO_RasterPos2fv)
+VO_REAL_ROUTINE(PLAIN, RasterPos2i, VO_RasterPos2i)
+VO_REAL_ROUTINE(PLAIN, RasterPos2iv, VO_RasterPos2iv)
+VO_REAL_ROUTINE(PLAIN, RasterPos2s, VO_RasterPos2s)
+VO_REAL_ROUTINE(PLAIN, RasterPos2sv, VO_RasterPos2sv)
+VO_REAL_ROUTINE(PLAIN, RasterPos3d, VO_RasterPos3d)
+VO_REAL_ROUTINE(PLAIN, RasterPos3dv, VO_RasterPos3dv)
+VO_REAL_ROUTINE(PLAIN, RasterPos3f, VO_RasterPos3f)
+VO_REAL_ROUTINE(PLAIN, RasterPos3fv, VO_RasterPos3fv)
+VO_REAL_ROUTINE(PLAIN, RasterPos3i, VO_RasterPos3i)
+VO_REAL_ROUTINE(PLAIN, RasterPos3iv, VO_RasterPos3iv)
+VO_REAL_ROUTINE(PLAIN, RasterPos3s, VO_RasterPos3s)
+VO_REAL_ROUTINE(PLAIN, RasterPos3sv, VO_RasterPos3sv)
+VO_REAL_ROUTINE(PLAIN, RasterPos4d, VO_RasterPos4d)
+VO_REAL_ROUTINE(PLAIN, RasterPos4dv, VO_RasterPos4dv)
+VO_REAL_ROUTINE(PLAIN, RasterPos4f, VO_RasterPos4f)
+VO_REAL_ROUTINE(PLAIN, RasterPos4fv, VO_RasterPos4fv)
+VO_REAL_ROUTINE(PLAIN, RasterPos4i, VO_RasterPos4i)
+VO_REAL_ROUTINE(PLAIN, RasterPos4iv, VO_RasterPos4iv)
+VO_REAL_ROUTINE(PLAIN, RasterPos4s, VO_RasterPos4s)
+VO_REAL_ROUTINE(PLAIN, RasterPos4sv, VO_RasterPos4sv)
 
 #undef VO_REAL_ROUTINE

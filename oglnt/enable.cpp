@@ -39,9 +39,9 @@ uint32_t* OwnWord(const VO_Capability& row, uint32_t place) {
     case VO_EnableWord::MAP_ENABLE:
       return &s.mapEnables[element];
     case VO_EnableWord::CLIP_PLANE:
-      return &s.clipPlaneEnabled[element];
+      return &s.clipPlanes[element].marker;
     case VO_EnableWord::LIGHT:
-      return &s.lightEnabled[element];
+      return &s.lights[element].enabled;
     default:
       return nullptr;
   }

@@ -143,9 +143,9 @@ constexpr VO_Capability kCapabilities[] = {
      kLightEnablesItem, 0, RecordByte<&C::lightEnables>, nullptr},
 };
 
-static_assert(std::size(VO_StateBlock{}.lightEnabled) == VO_LIGHTS);
+static_assert(std::size(VO_StateBlock{}.lights) == VO_LIGHTS);
 static_assert(std::size(VO_StateBlock{}.mapEnables) == 2 * VO_EVAL_TARGETS + 1);
-static_assert(std::size(VO_StateBlock{}.clipPlaneEnabled) == 6);
+static_assert(std::size(VO_StateBlock{}.clipPlanes) == 6);
 
 // glIsEnabled's client arrays: bits of vo_clientArrayEnable.
 struct ClientArray {

@@ -16,6 +16,7 @@
 #include "kernel32.h"
 #include "matrix_math.h"
 #include "placeholder_software_rasterizer.h"
+#include "raster_pos.h"
 
 namespace {
 
@@ -171,6 +172,7 @@ void VO_InitContextState(VO_Context* context) {
   VO_InitVertexRecords(&state);
   InitTransform(state);
   InitRasterState(state);
+  VO_InitRasterPos(&state.rasterPos);
   state.blendSourceCode = kBlendSourceOne;
   state.blendDestCode = kBlendDestZero;
   std::copy(std::begin(kSlotControlWords), std::end(kSlotControlWords), state.slotControlWords);
@@ -193,6 +195,11 @@ void VO_InitContextState(VO_Context* context) {
   std::fill(std::begin(state.currentColor), std::end(state.currentColor), 1.0f);
   const float ambient[4] = {1.0f, 0.2f, 0.2f, 0.2f};  // A, R, G, B
   std::copy(std::begin(ambient), std::end(ambient), state.lightModelAmbient);
+  for (uint32_t light = 0; light < VO_LIGHTS; ++light) VO_InitLightDefaults(&state, light);
+  std::fill(std::begin(state.powerTableFront), std::end(state.powerTableFront),
+            VO_POWER_NOT_COMPUTED);
+  std::fill(std::begin(state.powerTableBack), std::end(state.powerTableBack),
+            VO_POWER_NOT_COMPUTED);
 
   state.dirtyFlags |= VO_DIRTY_NEW_CONTEXT;
   VO_SwResetFragmentState();

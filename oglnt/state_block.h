@@ -11,9 +11,11 @@
 #include <type_traits>
 
 #include "geometry/clip_planes.h"
+#include "geometry/lighting.h"
 #include "geometry/render_hooks.h"
 #include "geometry/vertex.h"
 #include "gl11.h"
+#include "raster_pos.h"
 #include "state_words.h"
 #include "texture_state.h"
 
@@ -126,7 +128,6 @@ struct VO_StateBlock {
   GLenum colorMaterialFace;
   GLenum colorMaterialMode;
   float lightModelAmbient[4];  // A, R, G, B
-  uint32_t lightEnabled[8];    // GL_LIGHT0 .. GL_LIGHT7: 1 while the light is on
 
   // ---- Pixels and textures ----------------------------------------------------------------
   uint32_t textureEnables;     // VO_TEXTURE_* bits
@@ -136,10 +137,13 @@ struct VO_StateBlock {
   VO_TexGenCoord texGen[VO_TEXGEN_COORDS];  // S, T, R, Q
   VO_BitmapUnpack bitmapUnpack;
   int32_t stippleTextureHandle;  // board memory of the line-stipple texture; -1 none
+  VO_TexImageLevel texImage2D;
 
   // ---- Texture coordinates and level of detail (geometry) --------------------------------
   VO_TexRange texRange;
   double lodFactor;  // scales the level of detail of perspective textured polygons
+  float textureMatrixCopy[16];  // the texture matrix the coordinate hooks apply
+  float sphereMap[4];  // reflection x, y, z and sphere-map factor of the last generated vertex
 
   // ---- Vertex records and primitive rings (geometry) ---------------------------------------
   // Built once when the library is loaded; the ring pointers refer to this block's addresses.
@@ -188,16 +192,26 @@ struct VO_StateBlock {
   uint32_t currentFace;    // winding of the polygon being drawn: 0 or 1
 
   // ---- Lighting stage list (geometry: lighting chain) --------------------------------------
-  VO_VertexStage vertexStages[12];  // position 2 is also the lighting hook
+  VO_VertexStage vertexStages[VO_VERTEX_STAGES];  // position 2 is also the lighting hook
   uint32_t vertexStageCount;
+  VO_Light lights[VO_LIGHTS];  // GL_LIGHT0 .. GL_LIGHT7
+  VO_LightingState lighting;
+  VO_LightAccumulators lightAccum;
+  // Entry i: the shininess-th power of i/255 for one face, or VO_POWER_NOT_COMPUTED.
+  float powerTableFront[VO_POWER_TABLE_ENTRIES];
+  float powerTableBack[VO_POWER_TABLE_ENTRIES];
 
   // ---- General vertex batch path and facing (geometry) -------------------------------------
   uint32_t inBatchFlush;       // 1 while the batch path processes a primitive
   uint32_t quadFaceSwitched;   // a face switch interrupted a quad whose fourth vertex is pending
-  GLenum clipPolygonMode;      // GL_POINT, GL_LINE or GL_FILL: what the clipper outputs
-  // Active user clip planes in object coordinates, then the ending entry.
-  VO_ClipPlaneEntry activeClipPlanes[VO_USER_CLIP_PLANES + 1];
-  const VO_ClipPlaneEntry* rejectClipPlane;  // the plane the user-plane reject probe tests
+
+  // ---- Primitive assembly and hardware lines (geometry) -----------------------------------
+  float stippleResidual;       // pixels of the pattern bit `stippleBit` already drawn
+  uint32_t stippleBit;         // 0..15: the pattern bit the next stippled line starts on
+  uint32_t quadPacketSave[16];  // a quad's fourth vertex packet while its edges are written
+
+  // ---- Raster position (geometry) ----------------------------------------------------------
+  VO_RasterPos rasterPos;
 
   // ---- Path selection (driver core) ------------------------------------------------------
   // The record rectangles and evaluators draw through: vo_vertexOps, or vo_batchVertexOps in
@@ -205,7 +219,13 @@ struct VO_StateBlock {
   const struct VO_VertexOps* attribDispatch;
 
   // ---- Clipping (geometry) ---------------------------------------------------------------
-  uint32_t clipPlaneEnabled[6];  // GL_CLIP_PLANE0 .. GL_CLIP_PLANE5: 1 while the plane clips
+  // GL_CLIP_PLANE0 .. GL_CLIP_PLANE5 in eye coordinates; the marker is the enable word.
+  VO_ClipPlaneEntry clipPlanes[VO_USER_CLIP_PLANES];
+  // The enabled planes in object coordinates, then the ending entry.
+  VO_ClipPlaneEntry activeClipPlanes[VO_USER_CLIP_PLANES + 1];
+  const VO_ClipPlaneEntry* rejectClipPlane;  // the plane the user-plane reject probe tests
+  GLenum clipPolygonMode;  // GL_POINT, GL_LINE or GL_FILL: what the clipper outputs
+  VO_Vertex* loadedVertex[3];  // the record last loaded into vertex register set 0, 1, 2
 
   // ---- Evaluators (geometry) -------------------------------------------------------------
   // 1 or 0: the nine one-dimensional map enables in target order, the nine two-dimensional

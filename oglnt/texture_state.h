@@ -17,6 +17,8 @@ inline constexpr uint32_t VO_TEXTURE_GEN_Q = 0x4;
 inline constexpr uint32_t VO_TEXTURE_GEN_R = 0x8;
 inline constexpr uint32_t VO_TEXTURE_GEN_S = 0x10;
 inline constexpr uint32_t VO_TEXTURE_GEN_T = 0x20;
+inline constexpr uint32_t VO_TEXTURE_MATRIX_IDENTITY = 0x1000000;  // class of the texture matrix
+inline constexpr uint32_t VO_TEXTURE_MATRIX_AFFINE = 0x2000000;
 inline constexpr uint32_t VO_TEXTURE_FEEDBACK = 0x4000000;  // feedback asks for coordinates
 inline constexpr uint32_t VO_TEXTURE_ENABLES_DEFAULT = 0x3000000;
 
@@ -55,6 +57,16 @@ static_assert(offsetof(VO_TexGenCoord, derivedPlane) == 13 * 4);
 
 enum : uint32_t { VO_TEXGEN_S = 0, VO_TEXGEN_T = 1, VO_TEXGEN_R = 2, VO_TEXGEN_Q = 3 };
 inline constexpr uint32_t VO_TEXGEN_COORDS = 4;
+
+// Level 0 of the bound two-dimensional texture as the level-of-detail hooks read it.
+struct VO_TexImageLevel {
+  uint32_t unit;
+  int32_t components;
+  int32_t log2Width;  // a negative value counts as 0
+  int32_t log2Height;
+  int32_t border;
+};
+static_assert(sizeof(VO_TexImageLevel) == 20);
 
 // The unpack parameters the bitmap path reads (the context's unpack record less swap bytes).
 struct VO_BitmapUnpack {

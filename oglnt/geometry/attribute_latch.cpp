@@ -11,7 +11,28 @@ void CopyShininess(const VO_MaterialBlock& from, VO_MaterialBlock& to) {
   to.specularThreshold = from.specularThreshold;
 }
 
-// Only the diffuse colours and the emission carry their alpha over.
+void CopyEmission(const VO_MaterialBlock& from, VO_MaterialBlock& to, bool alpha) {
+  if (alpha) {
+    CopyArgb(from.emission, to.emission);
+  } else {
+    CopyRgb(from.emission, to.emission);
+  }
+  std::copy_n(from.colorIndexes, 3, to.colorIndexes);
+}
+
+// The material components of `m`, one by one. Only the diffuse colours (and, when asked, the
+// emission) carry their alpha over.
+void CopyMaterialComponents(uint32_t m, const VO_Vertex& p, VO_Vertex& v, bool emissionAlpha) {
+  if (m & VO_MATERIAL_FRONT_DIFFUSE) CopyArgb(p.front.diffuse, v.front.diffuse);
+  if (m & VO_MATERIAL_BACK_DIFFUSE) CopyArgb(p.back.diffuse, v.back.diffuse);
+  if (m & VO_MATERIAL_FRONT_AMBIENT) CopyRgb(p.front.ambient, v.front.ambient);
+  if (m & VO_MATERIAL_BACK_AMBIENT) CopyRgb(p.back.ambient, v.back.ambient);
+  if (m & VO_MATERIAL_FRONT_SPECULAR) CopyRgb(p.front.specular, v.front.specular);
+  if (m & VO_MATERIAL_BACK_SPECULAR) CopyRgb(p.back.specular, v.back.specular);
+  if (m & VO_MATERIAL_FRONT_EMISSION) CopyEmission(p.front, v.front, emissionAlpha);
+  if (m & VO_MATERIAL_BACK_EMISSION) CopyEmission(p.back, v.back, emissionAlpha);
+}
+
 void LatchMaterial(uint32_t m, const VO_Vertex& p, VO_Vertex& v) {
   if (m == (v.laneMask & (VO_MATERIAL_FRONT_AMBIENT | VO_MATERIAL_FRONT_DIFFUSE |
                           VO_MATERIAL_BACK_AMBIENT | VO_MATERIAL_BACK_DIFFUSE))) {
@@ -22,20 +43,28 @@ void LatchMaterial(uint32_t m, const VO_Vertex& p, VO_Vertex& v) {
     CopyArgb(p.back.diffuse, v.back.diffuse);
     return;
   }
-  if (m & VO_MATERIAL_FRONT_DIFFUSE) CopyArgb(p.front.diffuse, v.front.diffuse);
-  if (m & VO_MATERIAL_BACK_DIFFUSE) CopyArgb(p.back.diffuse, v.back.diffuse);
-  if (m & VO_MATERIAL_FRONT_AMBIENT) CopyRgb(p.front.ambient, v.front.ambient);
-  if (m & VO_MATERIAL_BACK_AMBIENT) CopyRgb(p.back.ambient, v.back.ambient);
-  if (m & VO_MATERIAL_FRONT_SPECULAR) CopyRgb(p.front.specular, v.front.specular);
-  if (m & VO_MATERIAL_BACK_SPECULAR) CopyRgb(p.back.specular, v.back.specular);
-  if (m & VO_MATERIAL_FRONT_EMISSION) {
-    CopyArgb(p.front.emission, v.front.emission);
-    std::copy_n(p.front.colorIndexes, 3, v.front.colorIndexes);
+  CopyMaterialComponents(m, p, v, true);
+}
+
+// The attributes of `a`; bit 0x80 only says that some material component changed.
+void CopyAttributes(uint32_t a, const VO_Vertex& p, VO_Vertex& v) {
+  if (a & VO_ATTRIB_NORMAL) std::copy_n(p.normal, 3, v.normal);
+  if (a & VO_ATTRIB_INDEX) std::copy_n(p.chip.color, 2, v.chip.color);  // A and R
+  if (a & VO_ATTRIB_EDGEFLAG) v.edgeFlag = p.edgeFlag;
+  if (a & VO_ATTRIB_FRONT_SHININESS) CopyShininess(p.front, v.front);
+  if (a & VO_ATTRIB_BACK_SHININESS) CopyShininess(p.back, v.back);
+  if (a & VO_ATTRIB_TEXCOORD) std::copy_n(p.texCoord, 4, v.texCoord);
+  if (a & VO_ATTRIB_COLOR) std::copy_n(p.chip.color, 4, v.chip.color);
+}
+
+// The byte lanes of the slots the ring of the begin mode uses.
+uint32_t ModeLanes(GLenum mode) {
+  const VO_SlotDescriptor* node = vo_liveState.primitiveRingTable[mode];
+  uint32_t lanes = 0;
+  for (uint32_t i = 0; i < VO_RING_NODES; ++i, node = node->next) {
+    lanes |= node->vertex->laneMask;
   }
-  if (m & VO_MATERIAL_BACK_EMISSION) {
-    CopyArgb(p.back.emission, v.back.emission);
-    std::copy_n(p.back.colorIndexes, 3, v.back.colorIndexes);
-  }
+  return lanes;
 }
 
 }  // namespace
@@ -48,14 +77,20 @@ void VO_LatchCurrentAttribs() {
 
   const uint32_t m = ~s.materialSetMask & s.materialStaleMask & lane;
   if (m != 0) LatchMaterial(m, p, v);
+  CopyAttributes(~s.attribSetMask & s.attribStaleMask & lane & ~VO_ATTRIB_MATERIAL, p, v);
+}
 
-  // Bit 0x80 only said that some material component changed; the step above dealt with it.
-  const uint32_t a = ~s.attribSetMask & s.attribStaleMask & lane & ~VO_ATTRIB_MATERIAL;
-  if (a & VO_ATTRIB_NORMAL) std::copy_n(p.normal, 3, v.normal);
-  if (a & VO_ATTRIB_INDEX) std::copy_n(p.chip.color, 2, v.chip.color);  // A and R
-  if (a & VO_ATTRIB_EDGEFLAG) v.edgeFlag = p.edgeFlag;
-  if (a & VO_ATTRIB_FRONT_SHININESS) CopyShininess(p.front, v.front);
-  if (a & VO_ATTRIB_BACK_SHININESS) CopyShininess(p.back, v.back);
-  if (a & VO_ATTRIB_TEXCOORD) std::copy_n(p.texCoord, 4, v.texCoord);
-  if (a & VO_ATTRIB_COLOR) std::copy_n(p.chip.color, 4, v.chip.color);
+void VO_LatchArrayAttribs() {
+  VO_StateBlock& s = vo_liveState;
+  const VO_Vertex& p = *s.currentDescriptor->previousVertex;
+  const uint32_t lanes = ModeLanes(s.beginMode);
+  // The draw follows glBegin before any vertex, so nothing counts as set since the last one.
+  const uint32_t m = s.materialStaleMask & lanes;
+  const uint32_t a = s.attribStaleMask & lanes & ~VO_ATTRIB_MATERIAL;
+  if (m == 0 && a == 0) return;
+  for (VO_Vertex& slot : s.vertexSlots) {
+    if (&slot == &p) continue;  // the source itself
+    CopyMaterialComponents(m, p, slot, false);
+    CopyAttributes(a, p, slot);
+  }
 }

@@ -14,6 +14,12 @@
 // vertex. Changes no mask.
 void VO_LatchCurrentAttribs();
 
+// Copies into all four slot records, from the current descriptor's previous vertex, every
+// attribute and material component stale in any lane of the begin mode's slots, once per
+// array draw, whether or not the mode uses the slot. Changes no mask: the caller clears the
+// mode's lanes.
+void VO_LatchArrayAttribs();
+
 // The stale test and copy every vertex routine makes before its vertex hook.
 inline void VO_RefreshStaleAttribs() {
   VO_StateBlock& s = vo_liveState;

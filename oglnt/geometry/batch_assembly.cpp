@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <span>
 
-#include "geometry/placeholder_clipper.h"
+#include "geometry/clipper.h"
 #include "geometry/primitive_rings.h"
 #include "geometry/vertex_batch.h"
 #include "geometry/vertex_packets.h"
@@ -100,7 +100,7 @@ struct Feed {
 
 void FeedPolygon(std::span<const Feed> feeds) {
   for (const Feed& f : feeds) {
-    VO_Placeholder_ClipPolygonVertex(vo_batchOutcodesOr, f.index, Slot(f.slot));
+    VO_ClipPolygonVertex(vo_batchOutcodesOr, f.index, Slot(f.slot));
   }
 }
 
@@ -129,10 +129,10 @@ void ClipLines() {
     b = 0;
   }
   if (Has(VO_FLAG_SOFTWARE_RASTER)) {
-    VO_Placeholder_ClipPolygonVertex(vo_batchOutcodesOr, 0, Slot(a));
-    VO_Placeholder_ClipPolygonVertex(vo_batchOutcodesOr, 1, Slot(b));
+    VO_ClipPolygonVertex(vo_batchOutcodesOr, 0, Slot(a));
+    VO_ClipPolygonVertex(vo_batchOutcodesOr, 1, Slot(b));
   } else {
-    VO_Placeholder_ClipLine(vo_batchOutcodesOr, Slot(a), Slot(b));
+    VO_ClipLine(vo_batchOutcodesOr, Slot(a), Slot(b));
   }
 }
 
@@ -179,7 +179,7 @@ void Clip() {
       // A point that needed clipping was rejected already.
       if (vo_batchOutcodesOr == 0) {
         s.clipPolygonMode = GL_POINT;
-        VO_Placeholder_ClipPolygonVertex(0, 0, Slot(0));
+        VO_ClipPolygonVertex(0, 0, Slot(0));
       }
       break;
     case GL_LINES:

@@ -7,8 +7,8 @@
 #include "device.h"
 #include "geometry/attribute_latch.h"
 #include "geometry/facing.h"
-#include "geometry/placeholder_clipper.h"
-#include "geometry/placeholder_stage_prologue.h"
+#include "geometry/clip_planes.h"
+#include "geometry/lighting.h"
 #include "geometry/placeholder_validation_services.h"
 #include "geometry/validation.h"
 #include "geometry/vertex_batch.h"
@@ -71,7 +71,7 @@ void DrawBatch() {
     VO_ResetVertexBatch();
     if ((s.stateFlags & VO_SF_LIGHTING) != 0) {
       s.currentVertex = s.currentDescriptor->vertex;
-      VO_Placeholder_RearmStagePrologue();
+      VO_RearmStagePrologue();
     }
   }
   s.quadFaceSwitched = 0;
@@ -118,7 +118,7 @@ void VO_RejectVertexBatch() {
   for (uint32_t k = planes; k-- > 0; bit <<= 1) {
     if ((c & bit) == 0) continue;
     s.rejectClipPlane = &s.activeClipPlanes[k];
-    InstallHook(VO_Placeholder_UserClipProbe);
+    InstallHook(VO_UserClipProbe);
   }
 }
 

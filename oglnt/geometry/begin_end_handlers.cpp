@@ -2,8 +2,9 @@
 // line loop, the closing edge of a polygon outline, the cancelled half of an incomplete quad),
 // then the pipeline parks on the idle descriptor.
 #include "geometry/begin_end.h"
-#include "geometry/placeholder_packet_writers.h"
-#include "geometry/placeholder_user_clip.h"
+#include "geometry/clip_planes.h"
+#include "geometry/hw_lines.h"
+#include "geometry/packet_writers.h"
 #include "geometry/primitive_rings.h"
 #include "geometry/validation.h"
 #include "geometry/vertex_batch.h"
@@ -40,7 +41,7 @@ bool Has(uint32_t stateFlag) {
 // The vertices so far took the fast hooks, whose register sets still hold them.
 bool FastPathActive() {
   const VO_VertexHook hook = vo_liveState.vertex4Hook;
-  return hook == VO_XformVertexGeneral || hook == VO_Placeholder_UserClipTest4;
+  return hook == VO_XformVertexGeneral || hook == VO_UserClipTest4;
 }
 
 bool Stale(uint32_t slot) {
@@ -104,7 +105,7 @@ void CloseEdge(bool software, uint32_t from, uint32_t to, uint32_t word) {
   if (software) {
     s.lineRasterHook(a, b);
   } else if (Has(VO_SF_LINE_STIPPLE)) {
-    VO_Placeholder_EmitHwLine(a, b, s.slotControlWords[word], RegisterSet(from), RegisterSet(to));
+    VO_EmitHwLine(a, b, s.slotControlWords[word], RegisterSet(from), RegisterSet(to));
   } else {
     ClosingPacket(word);
   }
@@ -150,7 +151,7 @@ void VO_EndPrimitive() {
 // drew nothing yet.
 void VO_EndQuads() {
   VO_StateBlock& s = vo_liveState;
-  if (s.currentDescriptor->packetWriter == VO_Placeholder_WriteVertexPackets &&
+  if (s.currentDescriptor->packetWriter == VO_WriteVertexPackets &&
       !Has(VO_SF_ASSEMBLY) && FastPathActive()) {
     *s.pendingHeader = 0;
   }

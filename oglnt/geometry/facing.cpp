@@ -6,7 +6,7 @@
 #include "command_buffer.h"
 #include "device.h"
 #include "geometry/attribute_latch.h"
-#include "geometry/placeholder_packet_writers.h"
+#include "geometry/packet_writers.h"
 #include "geometry/validation.h"
 #include "geometry/vertex_batch.h"
 #include "state_block.h"
@@ -212,7 +212,7 @@ void VO_SwitchFace(uint32_t toggle) {
   VO_StateBlock& s = vo_liveState;
   VO_SlotDescriptor* d = s.currentDescriptor;
   const bool fourthOfQuad =
-      d->packetWriter == VO_Placeholder_WriteVertexPackets && !IsFacingHook(s.vertexHook);
+      d->packetWriter == VO_WriteVertexPackets && !IsFacingHook(s.vertexHook);
   if (fourthOfQuad && s.vertexHook != VO_FlushVertexBatch) s.quadFaceSwitched = 1;
   SetFace(toggle);
   SetFaceFlags();

@@ -1,5 +1,5 @@
-// Placeholder: the clipping, lighting, colour-material, texture-coordinate, texture, primitive
-// assembly, software rasterizer and feedback work replace this file.
+// Placeholder: the clipping, lighting, colour-material, texture,
+// software rasterizer and feedback work replace this file.
 #include "geometry/placeholder_validation_services.h"
 
 #include "state_block.h"
@@ -27,23 +27,9 @@ void SwTriangle(VO_Vertex*, VO_Vertex*, VO_Vertex*) {
 
 }  // namespace
 
-void VO_Placeholder_BuildActiveClipPlanes() { ++vo_placeholderValidationCalls.buildActiveClipPlanes; }
-void VO_Placeholder_UserClipTest3() { vo_liveState.afterClipTest3Hook(); }
-
-void VO_Placeholder_SetupLightVectors() { ++vo_placeholderValidationCalls.setupLightVectors; }
-void VO_Placeholder_BuildVertexStages() { ++vo_placeholderValidationCalls.buildVertexStages; }
 void VO_Placeholder_SelectColorMaterialHook() {
   ++vo_placeholderValidationCalls.selectColorMaterialHook;
 }
-
-void VO_Placeholder_PickTexCoordRoutines() { ++vo_placeholderValidationCalls.pickTexCoordRoutines; }
-void VO_Placeholder_TexLodLineAffine() { lastSoftwareEntry = 300; }
-void VO_Placeholder_TexLodLinePersp() { lastSoftwareEntry = 301; }
-void VO_Placeholder_TexLodPolygonAffine() { lastSoftwareEntry = 302; }
-void VO_Placeholder_TexLodPolygonPersp() { lastSoftwareEntry = 303; }
-void VO_Placeholder_FogExp2Depth(VO_Vertex*) { lastSoftwareEntry = 310; }
-void VO_Placeholder_FogExpDepth(VO_Vertex*) { lastSoftwareEntry = 311; }
-void VO_Placeholder_FogLinearDepth(VO_Vertex*) { lastSoftwareEntry = 312; }
 
 void VO_Placeholder_ProgramTextureUnit() { ++vo_placeholderValidationCalls.programTextureUnit; }
 void VO_Placeholder_BindLineStippleTexture() {
@@ -54,10 +40,6 @@ uint32_t VO_Placeholder_BoundTexelFormat(uint32_t dimension) {
   return vo_placeholderTexelFormats[dimension == 2 ? 1 : 0];
 }
 
-void VO_Placeholder_AssemblePrimitiveHw(uint32_t, uint32_t) { lastSoftwareEntry = 320; }
-void VO_Placeholder_AssemblePointsSw(uint32_t, uint32_t) { lastSoftwareEntry = 321; }
-void VO_Placeholder_AssembleLinesSw(uint32_t, uint32_t) { lastSoftwareEntry = 322; }
-void VO_Placeholder_AssembleTrianglesSw(uint32_t, uint32_t) { lastSoftwareEntry = 323; }
 
 void VO_Placeholder_SwInstallSpanHooks() { ++vo_placeholderValidationCalls.installSpanHooks; }
 

@@ -1,14 +1,8 @@
 // Placeholders for what the validation at glBegin calls of work not built yet. Each stands in
 // until its owner builds the real routine and replaces it here:
-//   clipping:             VO_BuildActiveClipPlanes, VO_UserClipTest3
-//   lighting set-up:      VO_SetupLightVectors, VO_BuildVertexStages
 //   colour material:      VO_SelectColorMaterialHook
-//   texture coordinates, level of detail and fog: VO_PickTexCoordRoutines, the four
-//                         VO_TexLod* hooks, VO_FogExp2Depth, VO_FogExpDepth, VO_FogLinearDepth
 //   texture unit:         VO_ProgramTextureUnit, VO_BindLineStippleTexture,
 //                         VO_RestoreTextureUnit, the bound texture's chip texel format
-//   primitive assembly:   VO_AssemblePrimitiveHw, VO_AssemblePointsSw, VO_AssembleLinesSw,
-//                         VO_AssembleTrianglesSw
 //   software rasterizer:  the span hooks and vo_swPointTable, vo_swLineTable,
 //                         vo_swTriangleTable
 //   feedback and selection: VO_SelectPoint/Line/Triangle, VO_FeedbackPoint/Line/Triangle
@@ -25,11 +19,7 @@ inline constexpr uint32_t VO_TEXEL_RGB565 = 0x6002000;
 inline constexpr uint32_t VO_TEXEL_RGB888 = 0x9002000;
 
 struct VO_PlaceholderValidationCalls {
-  uint32_t buildActiveClipPlanes;
-  uint32_t setupLightVectors;
-  uint32_t buildVertexStages;
   uint32_t selectColorMaterialHook;
-  uint32_t pickTexCoordRoutines;
   uint32_t programTextureUnit;
   uint32_t bindLineStippleTexture;
   uint32_t restoreTextureUnit;
@@ -37,23 +27,7 @@ struct VO_PlaceholderValidationCalls {
 };
 extern VO_PlaceholderValidationCalls vo_placeholderValidationCalls;
 
-void VO_Placeholder_BuildActiveClipPlanes();
-// Passes the vertex on to the hook a passed test continues with.
-void VO_Placeholder_UserClipTest3();
-
-void VO_Placeholder_SetupLightVectors();
-void VO_Placeholder_BuildVertexStages();
 void VO_Placeholder_SelectColorMaterialHook();
-
-void VO_Placeholder_PickTexCoordRoutines();
-void VO_Placeholder_TexLodLineAffine();
-void VO_Placeholder_TexLodLinePersp();
-void VO_Placeholder_TexLodPolygonAffine();
-void VO_Placeholder_TexLodPolygonPersp();
-// The fog hooks leave the fog word as it is.
-void VO_Placeholder_FogExp2Depth(VO_Vertex* vertex);
-void VO_Placeholder_FogExpDepth(VO_Vertex* vertex);
-void VO_Placeholder_FogLinearDepth(VO_Vertex* vertex);
 
 void VO_Placeholder_ProgramTextureUnit();
 void VO_Placeholder_BindLineStippleTexture();
@@ -62,11 +36,6 @@ void VO_Placeholder_RestoreTextureUnit();
 // for it in vo_placeholderTexelFormats, VO_TEXEL_RGB565 until set.
 uint32_t VO_Placeholder_BoundTexelFormat(uint32_t dimension);
 extern uint32_t vo_placeholderTexelFormats[2];  // 1D, 2D
-
-void VO_Placeholder_AssemblePrimitiveHw(uint32_t registerSet, uint32_t kick);
-void VO_Placeholder_AssemblePointsSw(uint32_t registerSet, uint32_t kick);
-void VO_Placeholder_AssembleLinesSw(uint32_t registerSet, uint32_t kick);
-void VO_Placeholder_AssembleTrianglesSw(uint32_t registerSet, uint32_t kick);
 
 // Installs the software rasterizer's span and pixel-list flush hooks.
 void VO_Placeholder_SwInstallSpanHooks();

@@ -4,7 +4,7 @@
 
 #include "escape_protocol.h"
 #include "geometry/begin_end.h"
-#include "geometry/placeholder_packet_writers.h"
+#include "geometry/packet_writers.h"
 #include "geometry/primitive_sqrt_tables.h"
 #include "geometry/vertex_hooks.h"
 #include "gl11.h"
@@ -18,12 +18,12 @@ VO_PacketWriter WriterRoutine(Writer writer) {
   switch (writer) {
     case Writer::None: return nullptr;
     case Writer::NoSlot: return VO_WriteNoSlotPacket;
-    case Writer::Slots2: return VO_Placeholder_WriteSlotPackets2;
-    case Writer::Slots3: return VO_Placeholder_WriteSlotPackets3;
-    case Writer::Chained: return VO_Placeholder_WriteSlotPacketsChained;
-    case Writer::Edge: return VO_Placeholder_WriteEdgeSlotPacket;
-    case Writer::EdgeB: return VO_Placeholder_WriteEdgeSlotPacketB;
-    case Writer::Vertex: return VO_Placeholder_WriteVertexPackets;
+    case Writer::Slots2: return VO_WriteSlotPackets2;
+    case Writer::Slots3: return VO_WriteSlotPackets3;
+    case Writer::Chained: return VO_WriteSlotPacketsChained;
+    case Writer::Edge: return VO_WriteEdgeSlotPacket;
+    case Writer::EdgeB: return VO_WriteEdgeSlotPacketB;
+    case Writer::Vertex: return VO_WriteVertexPackets;
   }
   return nullptr;
 }

@@ -4,8 +4,10 @@
 #include "context_hooks.h"
 #include "device.h"
 #include "geometry/facing.h"
+#include "geometry/lighting.h"
 #include "geometry/matrix_analysis.h"
 #include "geometry/placeholder_validation_services.h"
+#include "geometry/texcoord.h"
 #include "geometry/vertex_packets.h"
 #include "geometry/viewport.h"
 #include "state_block.h"
@@ -82,11 +84,11 @@ void ValidateMatrices(VO_StateBlock& s) {
 void ValidateLightingAndTextures(VO_StateBlock& s) {
   if (Has(s.stateFlags, VO_SF_LIGHTING) &&
       Has(s.dirtyFlags, VO_DIRTY_LIGHTING | VO_DIRTY_MODELVIEW)) {
-    VO_Placeholder_SetupLightVectors();
-    VO_Placeholder_BuildVertexStages();
+    VO_SetupLightVectors();
+    VO_BuildVertexStages();
     VO_Placeholder_SelectColorMaterialHook();
   }
-  if (Has(s.dirtyFlags, VO_DIRTY_TEXTURE_MATRIX)) VO_Placeholder_PickTexCoordRoutines();
+  if (Has(s.dirtyFlags, VO_DIRTY_TEXTURE_MATRIX)) VO_PickTexCoordRoutines();
   if (Has(s.dirtyFlags, VO_DIRTY_TEXTURE_STATE)) {
     VO_Placeholder_ProgramTextureUnit();
     s.dirtyFlags |= VO_DIRTY_DEVICE;
@@ -174,7 +176,7 @@ void VO_ValidateAtBegin(GLenum mode) {
   }
   if (Has(s.dirtyFlags, VO_DIRTY_CLIP_PLANES) ||
       (s.activeClipPlanes[0].marker != 0 && Has(s.dirtyFlags, VO_DIRTY_MODELVIEW))) {
-    VO_Placeholder_BuildActiveClipPlanes();
+    VO_BuildActiveClipPlanes();
   }
   if (Has(s.dirtyFlags, VO_DIRTY_FACES) || modeChanged) {
     SetFlag(s.stateFlags, VO_SF_FACING, NeedsFacing(s));

@@ -10,6 +10,7 @@
 #include "device.h"
 #include "escape_senders.h"
 #include "geometry/facing.h"
+#include "geometry/fog_factors.h"
 #include "geometry/placeholder_validation_services.h"
 #include "geometry/validation.h"
 #include "placeholder_software_rasterizer.h"
@@ -44,11 +45,11 @@ float Length(float x, float y, float z) {
 VO_FogHook FogHookFor(GLenum fogMode) {
   switch (fogMode) {
     case GL_EXP2:
-      return VO_Placeholder_FogExp2Depth;
+      return VO_FogExp2Depth;
     case GL_EXP:
-      return VO_Placeholder_FogExpDepth;
+      return VO_FogExpDepth;
     default:
-      return VO_Placeholder_FogLinearDepth;
+      return VO_FogLinearDepth;
   }
 }
 

@@ -4,10 +4,12 @@
 #include <algorithm>
 
 #include "escape_protocol.h"
+#include "geometry/clip_planes.h"
 #include "geometry/placeholder_sw_fragment_ops.h"
-#include "geometry/placeholder_user_clip.h"
 #include "geometry/placeholder_validation_services.h"
+#include "geometry/primitive_assembly.h"
 #include "geometry/primitive_hooks.h"
+#include "geometry/texcoord.h"
 #include "geometry/validation.h"
 #include "geometry/vertex_hooks.h"
 #include "state_block.h"
@@ -73,20 +75,20 @@ VO_PrimitiveHook EmitterHook(const VO_StateBlock& s, bool flat) {
 VO_PrimitiveHook SoftwareAssembly() {
   switch (VO_DrawingClass(vo_liveState.beginMode)) {
     case VO_DRAW_POINTS:
-      return VO_Placeholder_AssemblePointsSw;
+      return VO_AssemblePointsSw;
     case VO_DRAW_LINES:
-      return VO_Placeholder_AssembleLinesSw;
+      return VO_AssembleLinesSw;
     default:
-      return VO_Placeholder_AssembleTrianglesSw;
+      return VO_AssembleTrianglesSw;
   }
 }
 
 VO_TexLodHook LodHook(const VO_StateBlock& s) {
   const bool perspective = Has(s.stateFlags, VO_SF_PERSPECTIVE);
   if (VO_IsLineMode(s.beginMode)) {
-    return perspective ? VO_Placeholder_TexLodLinePersp : VO_Placeholder_TexLodLineAffine;
+    return perspective ? VO_TexLodLinePersp : VO_TexLodLineAffine;
   }
-  return perspective ? VO_Placeholder_TexLodPolygonPersp : VO_Placeholder_TexLodPolygonAffine;
+  return perspective ? VO_TexLodPolygonPersp : VO_TexLodPolygonAffine;
 }
 
 // Points with fog blend the fog into their colour on the CPU, with chip fog off; any other
@@ -173,7 +175,7 @@ void VO_PickVertexPipeline() {
 
   if (assembly || software) {
     s.stateFlags = (s.stateFlags | VO_SF_ASSEMBLY) & ~VO_SF_HW_VERTICES;
-    s.primitiveHook = assembly ? VO_Placeholder_AssemblePrimitiveHw : SoftwareAssembly();
+    s.primitiveHook = assembly ? VO_AssemblePrimitiveHw : SoftwareAssembly();
     if (software) VO_PickRasterizers();
   }
   VO_Placeholder_SwInstallSpanHooks();
@@ -186,8 +188,8 @@ void VO_PickVertexPipeline() {
     s.afterClipTest2Hook = s.vertexHook;
     s.afterClipTest3Hook = s.vertexHook;
     s.afterClipTest4Hook = s.vertex4Hook;
-    s.vertexHook = VO_Placeholder_UserClipTest3;
-    s.vertex4Hook = VO_Placeholder_UserClipTest4;
+    s.vertexHook = VO_UserClipTest3;
+    s.vertex4Hook = VO_UserClipTest4;
   }
   s.savedVertexHook = s.vertexHook;
   s.savedVertex4Hook = s.vertex4Hook;

@@ -4,7 +4,7 @@
 
 #include "command_buffer.h"
 #include "device.h"
-#include "geometry/placeholder_lighting.h"
+#include "geometry/lighting.h"
 
 void VO_AppendControlPacket(uint32_t controlWord) {
   VO_StateBlock& s = vo_liveState;
@@ -29,7 +29,7 @@ void VO_LightVertex() {
   if ((s.stateFlags & VO_SF_LIGHT_FUSED) != 0) {
     s.vertexStages[2]();
   } else {
-    VO_Placeholder_RunVertexStages();
+    VO_RunVertexStages();
   }
 }
 

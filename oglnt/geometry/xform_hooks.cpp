@@ -4,7 +4,7 @@
 #include "device.h"
 #include "geometry/attribute_latch.h"
 #include "geometry/clip_limit_test.h"
-#include "geometry/placeholder_packet_writers.h"
+#include "geometry/packet_writers.h"
 #include "geometry/vertex_batch.h"
 #include "geometry/vertex_hook_steps.h"
 #include "geometry/vertex_hooks.h"
@@ -18,7 +18,7 @@ void VO_MakeRoomForHookVertex() {
     return;
   }
   // The headroom below the buffer's end takes the quad's fourth vertex.
-  if (s.currentDescriptor->packetWriter == VO_Placeholder_WriteVertexPackets) return;
+  if (s.currentDescriptor->packetWriter == VO_WriteVertexPackets) return;
   VO_DeviceHoldRegisters(vo_currentDevice, 1);
   VO_SubmitCommandBuffer();
   s.dirtyFlags &= ~VO_DIRTY_PENDING_OUTPUT;

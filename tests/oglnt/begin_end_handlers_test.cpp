@@ -6,9 +6,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "geometry/placeholder_clipper.h"
-#include "geometry/placeholder_packet_writers.h"
-#include "geometry/placeholder_user_clip.h"
+#include "geometry/clip_planes.h"
+#include "geometry/primitive_assembly.h"
 #include "geometry/primitive_rings.h"
 #include "support/primitive_world.h"
 
@@ -29,24 +28,25 @@ class HandlerTest : public PrimitiveWorld {
   void SetUp() override {
     PrimitiveWorld::SetUp();
     rasterLines.clear();
-    vo_placeholderClipper = {};
-    vo_placeholderLineCalls = 0;
     vo_liveState.lineRasterHook = NoteLine;
     const float limits[6] = {0.0f, 1000.0f, 0.0f, 1000.0f, 0.0f, 1.0f};
     std::copy_n(limits, 6, vo_liveState.clipLimits);
   }
-  // What the batch path handed to the clipper.
-  uint32_t ClipperCalls() const { return vo_placeholderClipper.count; }
-  const VO_PlaceholderClipCall& ClipperCall(uint32_t i) const {
-    return vo_placeholderClipper.calls[i];
+  // The last thing drawn is the line from window x `fromX` to `toX`, kicked by a vertex
+  // packet of the batch path, not by a closing packet.
+  void ExpectLastLineFromBatch(float fromX, float toX) {
+    VO_Flush();
+    ASSERT_FALSE(Draws().empty());
+    const board::DrawEvent& line = Draws().back();
+    EXPECT_EQ(line.primitive, board::Primitive::Line);
+    EXPECT_NE(line.kickRegister, VO_REG_PRIMITIVE_CONTROL);
+    EXPECT_EQ(primitive_test::FloatOf(line.vertices[0].x), fromX);
+    EXPECT_EQ(primitive_test::FloatOf(line.vertices[1].x), toX);
   }
   // The batch path drew the closing segment of a loop from slot `from` to slot `to`.
   void ExpectClosingLineInBatch(uint32_t from, uint32_t to) {
-    ASSERT_EQ(ClipperCalls(), 1u);
-    EXPECT_EQ(ClipperCall(0).index, VO_PLACEHOLDER_CLIP_LINE);
-    EXPECT_EQ(ClipperCall(0).vertex, Slot(from));
-    EXPECT_EQ(ClipperCall(0).second, Slot(to));
     EXPECT_EQ(vo_liveState.rasterFlags & VO_RF_CLOSING_EDGE, 0u);
+    ExpectLastLineFromBatch(Slot(from)->object[0], Slot(to)->object[0]);
   }
   // Vertices at x = 10, 20, ... of a primitive left open.
   void Open(GLenum mode, int vertices, VO_EndPrimitiveHook end) {
@@ -68,12 +68,10 @@ TEST_F(HandlerTest, AFlatLoopWithAStaleFirstVertexClosesInTheBatchPath) {
   vo_liveState.stateFlags |= VO_SF_BATCH_LOOP;
   Open(GL_LINE_LOOP, 3, VO_EndLineLoopFlat);
   vo_liveState.attribStaleMask = Lane(2, VO_ATTRIB_COLOR);
-  const uint32_t* write = vo_liveState.cmdWrite;
   VO_End();
-  ExpectClosingLineInBatch(0, 2);
-  EXPECT_EQ(ClosingPackets(write), 0u);
   EXPECT_EQ(vo_liveState.stateFlags & VO_SF_BATCH_LOOP, 0u);
   EXPECT_EQ(vo_liveState.currentDescriptor, &vo_liveState.idleSlotDescriptor);
+  ExpectClosingLineInBatch(0, 2);
 }
 
 TEST_F(HandlerTest, AFlatLoopWhoseFirstVertexIsCurrentSendsTheClosingPacket) {
@@ -82,7 +80,6 @@ TEST_F(HandlerTest, AFlatLoopWhoseFirstVertexIsCurrentSendsTheClosingPacket) {
   vo_liveState.attribStaleMask = Lane(1, VO_ATTRIB_COLOR);  // another slot's lane
   const uint32_t* write = vo_liveState.cmdWrite;
   VO_End();
-  EXPECT_EQ(ClipperCalls(), 0u);
   EXPECT_EQ(ClosingPackets(write), 1u);
 }
 
@@ -97,7 +94,7 @@ TEST_F(HandlerTest, OffTheFastPathNoClosingPacketIsSent) {
 
 TEST_F(HandlerTest, TheUserClipHookCountsAsTheFastPath) {
   Open(GL_LINE_LOOP, 3, VO_EndLineLoopSmooth);
-  vo_liveState.vertex4Hook = VO_Placeholder_UserClipTest4;
+  vo_liveState.vertex4Hook = VO_UserClipTest4;
   const uint32_t* write = vo_liveState.cmdWrite;
   VO_End();
   EXPECT_EQ(ClosingPackets(write), 1u);
@@ -110,28 +107,21 @@ TEST_F(HandlerTest, ACulledOutlineIsNotClosed) {
   const uint32_t* write = vo_liveState.cmdWrite;
   VO_End();
   EXPECT_EQ(ClosingPackets(write), 0u);
-  EXPECT_EQ(ClipperCalls(), 0u);
 }
 
 // The last triangle of the outline's fan goes to the clipper with only its closing edge shown:
-// from the last vertex (slot 1) back to the first.
+// from the last vertex (slot 1, x 40) back to the first (x 10).
 TEST_F(HandlerTest, AFlatOutlineWithAStaleFirstVertexClosesInTheBatchPath) {
   vo_liveState.stateFlags &= ~VO_SF_FACE_FILL;
   vo_liveState.stateFlags |= VO_SF_FLAT;
   Open(GL_POLYGON, 4, VO_EndPolygon);
   vo_liveState.attribStaleMask = Lane(0, VO_ATTRIB_NORMAL);
   VO_End();
-  ASSERT_EQ(ClipperCalls(), 4u);
-  const VO_Vertex* fed[] = {Slot(0), Slot(2), Slot(1), Slot(0)};
-  const uint32_t flags[] = {0, 0, 1, 0};
-  for (uint32_t i = 0; i < 4; ++i) {
-    EXPECT_EQ(ClipperCall(i).vertex, fed[i]) << i;
-    EXPECT_EQ(ClipperCall(i).edgeFlag, flags[i]) << i;
-    EXPECT_EQ(ClipperCall(i).polygonMode, static_cast<GLenum>(GL_LINE));
-  }
+  EXPECT_EQ(vo_liveState.clipPolygonMode, static_cast<GLenum>(GL_LINE));
   EXPECT_EQ(Slot(0)->edgeFlag, 1u);  // the records keep their own flags
   EXPECT_EQ(Slot(2)->edgeFlag, 1u);
   EXPECT_EQ(vo_liveState.skipFacingOnce, 0u);
+  ExpectLastLineFromBatch(40.0f, 10.0f);
 }
 
 // ---- The general and software handlers --------------------------------------------------
@@ -161,19 +151,34 @@ class GeneralHandlerTest : public HandlerTest, public ::testing::WithParamInterf
   }
 };
 
-// With line stipple the closing edge is a stippled hardware line between the two records.
+// With line stipple the closing edge is a stippled hardware line between the two records: a
+// dash kicked by a vertex packet, its ends loaded into the register sets of the two slots.
 TEST_P(GeneralHandlerTest, WithStippleTheClosingEdgeIsAHardwareLine) {
   const GeneralCase& c = GetParam();
-  vo_liveState.stateFlags |= VO_SF_LINE_STIPPLE;
+  VO_StateBlock& s = vo_liveState;
+  s.stateFlags |= VO_SF_LINE_STIPPLE;
+  s.lineRasterHook = nullptr;
+  s.lineStipplePattern = 0xFFFF;
+  s.lineStippleFactor = 1;
+  s.primitiveHook = VO_AssemblePrimitiveHw;
   Open(c.mode, c.vertices, VO_EndLineLoopGeneral);
   VO_End();
-  ASSERT_EQ(vo_placeholderLineCalls, 1u);
-  const VO_PlaceholderLine& line = vo_placeholderLastLine;
-  EXPECT_EQ(line.a, Slot(c.from));
-  EXPECT_EQ(line.b, Slot(c.to));
-  EXPECT_EQ(line.controlWord, vo_liveState.slotControlWords[c.controlWord]);
-  EXPECT_EQ(line.setA, RegisterSet(c.from));
-  EXPECT_EQ(line.setB, RegisterSet(c.to));
+  VO_Flush();
+  ASSERT_FALSE(Draws().empty());
+  const board::DrawEvent& line = Draws().back();
+  EXPECT_EQ(line.primitive, board::Primitive::Line);
+  EXPECT_EQ(line.kick, primitive_test::kControlWords[c.controlWord]);
+  // The kick came with the far end's vertex packet.
+  const std::vector<board::ChainPacket>& packets = Submits().back().packets;
+  const auto last = std::find_if(packets.rbegin(), packets.rend(),
+                                 [](const board::ChainPacket& p) { return p.count > 0; });
+  ASSERT_NE(last, packets.rend());
+  EXPECT_EQ(last->count, VO_SLOT_PLAIN_WORDS);
+  EXPECT_EQ(last->dest, RegisterSet(c.to) + VO_SLOT_PLAIN_FIRST);
+  for (const board::VertexSnapshot& v : {line.vertices[0], line.vertices[1]}) {
+    const uint32_t slot = v.set == c.from ? c.from : c.to;
+    EXPECT_EQ(primitive_test::FloatOf(v.x), Slot(slot)->object[0]) << "set " << v.set;
+  }
 }
 
 TEST_P(GeneralHandlerTest, WithoutStippleTheClosingEdgeIsAClosingPacket) {
@@ -181,7 +186,6 @@ TEST_P(GeneralHandlerTest, WithoutStippleTheClosingEdgeIsAClosingPacket) {
   Open(c.mode, c.vertices, VO_EndLineLoopGeneral);
   VO_End();
   VO_Flush();
-  EXPECT_EQ(vo_placeholderLineCalls, 0u);
   ASSERT_FALSE(Draws().empty());
   EXPECT_EQ(Draws().back().kickRegister, VO_REG_PRIMITIVE_CONTROL);
   EXPECT_EQ(Draws().back().kick, primitive_test::kControlWords[c.controlWord]);

@@ -251,8 +251,8 @@ TEST_F(EnableTest, AFailedGenericCallReachesNoHookAndClearsTheCallFailure) {
 // The bytes that mirror live state follow it at every query; the others are the record's.
 TEST_F(EnableTest, IsEnabledRefreshesTheRecordFromTheLiveState) {
   vo_liveState.stateFlags |= VO_SF_FOG;
-  vo_liveState.lightEnabled[5] = 1;
-  vo_liveState.clipPlaneEnabled[4] = 1;
+  vo_liveState.lights[5].enabled = 1;
+  vo_liveState.clipPlanes[4].marker = 1;
   vo_liveState.textureEnables |= VO_TEXTURE_GEN_R;
   vo_liveState.frameFlags |= VO_FF_BLEND;
   vo_liveState.rasterFlags |= VO_RF_POLYGON_STIPPLE;

@@ -102,12 +102,12 @@ std::vector<CapabilityCase> Cases() {
   }
   for (uint32_t i = 0; i < 6; ++i) {
     cases.push_back({"clip plane " + std::to_string(i), GL_CLIP_PLANE0 + i,
-                     [&s, i] { return s.clipPlaneEnabled[i] == 1; }, 0x400, 0x400, 145,
+                     [&s, i] { return s.clipPlanes[i].marker == 1; }, 0x400, 0x400, 145,
                      [i](const C* c) { return (c->clipPlaneEnables >> i & 1) != 0; }, nullptr});
   }
   for (uint32_t i = 0; i < 8; ++i) {
     cases.push_back({"light " + std::to_string(i), GL_LIGHT0 + i,
-                     [&s, i] { return s.lightEnabled[i] == 1; }, 0x80, 0x80, 141,
+                     [&s, i] { return s.lights[i].enabled == 1; }, 0x80, 0x80, 141,
                      [i](const C* c) { return c->lightEnables[i] != 0; }, nullptr});
   }
   return cases;

@@ -11,6 +11,7 @@
 #include "geometry/facing.h"
 #include "geometry/vertex_batch.h"
 #include "geometry/vertex_hooks.h"
+#include "lighting_hook_fixture.h"
 #include "vertex_batch_fixture.h"
 
 namespace {
@@ -176,8 +177,7 @@ class TwoSidedTest : public FacingTest {
   void SetUp() override {
     FacingTest::SetUp();
     VO_StateBlock& s = vo_liveState;
-    s.stateFlags |= VO_SF_LIGHTING | VO_SF_LIGHT_FUSED;
-    s.vertexStages[2] = DiffuseLight;
+    UseLightingHook(DiffuseLight);
     for (VO_Vertex& v : s.vertexSlots) {
       v.front.diffuse[1] = 100.0f;
       v.back.diffuse[1] = 200.0f;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "fast_hooks_fixture.h"
-#include "geometry/placeholder_packet_writers.h"
+#include "geometry/packet_writers.h"
 
 namespace {
 
@@ -304,19 +304,24 @@ void PrintTo(const SpaceCase& c, std::ostream* os) { *os << c.name; }
 class QuadSpaceTest : public FastHooksWorld, public ::testing::WithParamInterface<SpaceCase> {};
 
 // The fourth vertex of a quad never submits: both halves of the quad stay in one batch, so
-// a failing fourth vertex can still cancel the first half.
+// a failing fourth vertex can still cancel the first half before the batch path draws the
+// quad (and submits to make room for it).
 TEST_P(QuadSpaceTest, TheFourthVertexOfAQuadStaysInItsBatch) {
   VO_StateBlock& s = vo_liveState;
   s.stateFlags &= ~GetParam().stateFlagsCleared;
   UseHook(GetParam().hook);
   Begin(GL_QUADS, VO_EndQuads);
   for (int i = 0; i < 3; ++i) VO_FastVertex2f(XOf(i), 20.0f);
-  ASSERT_EQ(s.currentDescriptor->packetWriter, VO_Placeholder_WriteVertexPackets);
+  ASSERT_EQ(s.currentDescriptor->packetWriter, VO_WriteVertexPackets);
   s.cmdSoftLimit = s.cmdHardLimit = s.cmdWrite - 1;
   uint32_t* const third = s.pendingHeader;
   VO_FastVertex2f(-10.0f, 20.0f);
-  EXPECT_TRUE(Submits().empty());
   EXPECT_EQ(*third, 0u) << "the first half is cancelled in the batch that holds it";
+  ASSERT_FALSE(Submits().empty());
+  const board::SubmitRecord& first = Submits()[0];
+  const uint32_t at = primitive_test::Address(third);
+  EXPECT_TRUE(first.chainStart <= at && at < first.chainStart + first.length)
+      << "the cancelled half went out in the first batch";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -6,6 +6,7 @@
 #include "context_hooks.h"
 #include "device.h"
 #include "geometry/begin_end.h"
+#include "geometry/texcoord.h"
 #include "geometry/vertex_hooks.h"
 #include "validation_fixture.h"
 
@@ -63,7 +64,7 @@ TEST_F(BeginValidationTest, ModeChangeAloneRevalidatesAndMovesTheLineBias) {
   s.vertexHook = Sentinel;
   BeginEnd(GL_LINES);
   EXPECT_EQ(s.vertexHook, VO_XformEmitAffine);
-  EXPECT_EQ(s.texLodHook, VO_Placeholder_TexLodLineAffine);
+  EXPECT_EQ(s.texLodHook, VO_TexLodLineAffine);
   EXPECT_EQ(s.endPrimitiveHook, VO_EndPrimitive);
   EXPECT_EQ(s.viewportOffset[0], 80.0625f);
   EXPECT_EQ(s.compositeMatrix[12], 80.0625f);  // lines are drawn with the bias
@@ -137,27 +138,38 @@ TEST_F(BeginValidationTest, FacingIsNeededForCullingTwoSidedLightingAndMixedMode
 TEST_F(BeginValidationTest, DirtyGroupsReachTheirServices) {
   VO_StateBlock& s = vo_liveState;
   const VO_PlaceholderValidationCalls& calls = vo_placeholderValidationCalls;
-  Validate(GL_TRIANGLES, VO_DIRTY_CLIP_PLANES);
-  EXPECT_EQ(calls.buildActiveClipPlanes, 1u);
+  s.clipPlanes[2] = {1, {1.0f, 0.0f, 0.0f, 0.0f}};
   Validate(GL_TRIANGLES, VO_DIRTY_MODELVIEW);  // no active plane: nothing to move
-  EXPECT_EQ(calls.buildActiveClipPlanes, 1u);
-  s.activeClipPlanes[0].marker = 1;
+  EXPECT_EQ(s.activeClipPlanes[0].marker, 0u);
+  Validate(GL_TRIANGLES, VO_DIRTY_CLIP_PLANES);
+  ASSERT_EQ(s.activeClipPlanes[0].marker, 1u);
+  EXPECT_EQ(s.activeClipPlanes[0].plane[3], 0.0f);
+  EXPECT_EQ(s.activeClipPlanes[1].marker, 0u);
+  s.modelviewMatrix[12] = 5.0f;  // the active plane follows the modelview into object space
   Validate(GL_TRIANGLES, VO_DIRTY_MODELVIEW);
-  EXPECT_EQ(calls.buildActiveClipPlanes, 2u);
-  s.activeClipPlanes[0].marker = 0;
+  EXPECT_EQ(s.activeClipPlanes[0].plane[3], 5.0f);
+  s.clipPlanes[2].marker = 0;
+  Validate(GL_TRIANGLES, VO_DIRTY_CLIP_PLANES);
+  EXPECT_EQ(s.activeClipPlanes[0].marker, 0u);
+  s.modelviewMatrix[12] = 0.0f;
 
-  Validate(GL_TRIANGLES, VO_DIRTY_LIGHTING);  // lighting off
-  EXPECT_EQ(calls.setupLightVectors, 0u);
+  s.vertexStageCount = 0;
+  Validate(GL_TRIANGLES, VO_DIRTY_LIGHTING);  // lighting off: no stage list
+  EXPECT_EQ(s.vertexStageCount, 0u);
   s.stateFlags |= VO_SF_LIGHTING;
   Validate(GL_TRIANGLES, VO_DIRTY_LIGHTING);
-  Validate(GL_TRIANGLES, VO_DIRTY_MODELVIEW);
-  EXPECT_EQ(calls.setupLightVectors, 2u);
-  EXPECT_EQ(calls.buildVertexStages, 2u);
+  EXPECT_NE(s.vertexStageCount, 0u);
+  s.vertexStageCount = 0;
+  Validate(GL_TRIANGLES, VO_DIRTY_MODELVIEW);  // the modelview rebuilds it too
+  EXPECT_NE(s.vertexStageCount, 0u);
   EXPECT_EQ(calls.selectColorMaterialHook, 2u);
 
-  EXPECT_EQ(calls.pickTexCoordRoutines, 0u);
+  s.texCoordHook = nullptr;
+  s.textureMatrix[12] = 0.5f;
   Validate(GL_TRIANGLES, VO_DIRTY_TEXTURE_MATRIX);
-  EXPECT_EQ(calls.pickTexCoordRoutines, 1u);
+  EXPECT_EQ(s.textureMatrixCopy[12], 0.5f);
+  EXPECT_NE(s.texCoordHook, nullptr);
+  s.textureMatrix[12] = 0.0f;
   VO_Device* device = context->device;
   VO_DeviceEnableDither(device, device->ditherEnable ^ 1);
   Validate(GL_TRIANGLES, VO_DIRTY_TEXTURE_STATE);

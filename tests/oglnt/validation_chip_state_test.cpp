@@ -10,6 +10,7 @@
 #include "buffers.h"
 #include "context_hooks.h"
 #include "device.h"
+#include "geometry/fog_factors.h"
 #include "geometry/primitive_hooks.h"
 #include "placeholder_software_rasterizer.h"
 #include "validation_fixture.h"
@@ -199,7 +200,7 @@ TEST_F(ChipStateTest, AffineFogWordsUndoTheDepthRow) {
   EXPECT_EQ(s.fogDepthOffset, 0.5f);
   EXPECT_EQ(s.fogDepthScale, 4.0f);
   EXPECT_EQ(s.fogLinearScale, 0.25f);
-  EXPECT_EQ(s.fogHook, VO_Placeholder_FogLinearDepth);
+  EXPECT_EQ(s.fogHook, VO_FogLinearDepth);
   EXPECT_NE(s.rasterFlags & VO_RF_FAST_FOG, 0u);
   EXPECT_EQ(Device()->fogEnable, 1u);
   EXPECT_EQ(Device()->fogColor[0], 255.0f);
@@ -222,11 +223,11 @@ TEST_F(ChipStateTest, PerspectiveFogWordsUndoTheWRow) {
   VO_ValidateFog();
   EXPECT_EQ(s.fogDepthOffset, 2.0f * 0.25f + 1.0f);
   EXPECT_EQ(s.fogDepthScale, -5.0f / 0.25f);
-  EXPECT_EQ(s.fogHook, VO_Placeholder_FogExp2Depth);
+  EXPECT_EQ(s.fogHook, VO_FogExp2Depth);
   EXPECT_EQ(s.rasterFlags & VO_RF_FAST_FOG, 0u);  // only linear fog reads the window depth
   s.fogMode = GL_EXP;
   VO_ValidateFog();
-  EXPECT_EQ(s.fogHook, VO_Placeholder_FogExpDepth);
+  EXPECT_EQ(s.fogHook, VO_FogExpDepth);
   s.stateFlags &= ~VO_SF_FOG;
   VO_ValidateFog();
   EXPECT_EQ(Device()->fogEnable, 0u);

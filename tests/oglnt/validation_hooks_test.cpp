@@ -7,8 +7,9 @@
 #include <ostream>
 
 #include "geometry/begin_end.h"
-#include "geometry/placeholder_user_clip.h"
+#include "geometry/primitive_assembly.h"
 #include "geometry/primitive_hooks.h"
+#include "geometry/texcoord.h"
 #include "geometry/vertex_hooks.h"
 #include "validation_fixture.h"
 
@@ -122,23 +123,23 @@ const HookCase kCases[] = {
      VO_XformVertexAffine, VO_EmitTexturedSmooth, VO_EndLineLoopGeneral, false, false},
     // Line stipple: lines are assembled, and shading is smooth for them.
     {"StippledLineLoopAssembled", GL_LINE_LOOP, VO_SF_LINE_STIPPLE | kFlat, 0, GL_FILL, GL_FILL,
-     kMod, kRgb, VO_XformVertexAffine, VO_Placeholder_AssemblePrimitiveHw, VO_EndLineLoopGeneral,
+     kMod, kRgb, VO_XformVertexAffine, VO_AssemblePrimitiveHw, VO_EndLineLoopGeneral,
      false, true},
     {"StippledOutlineAssembled", GL_TRIANGLES, VO_SF_LINE_STIPPLE, 0, GL_LINE, GL_LINE, kMod, kRgb,
-     VO_XformVertexAffine, VO_Placeholder_AssemblePrimitiveHw, VO_EndPrimitive, false, true},
+     VO_XformVertexAffine, VO_AssemblePrimitiveHw, VO_EndPrimitive, false, true},
     {"StippleLeavesFilledFacesAlone", GL_TRIANGLES, VO_SF_LINE_STIPPLE, 0, GL_FILL, GL_FILL, kMod,
      kRgb, VO_XformEmitAffine, VO_EmitColorSmooth, VO_EndPrimitive, false, false},
     {"StippleLeavesPointsAlone", GL_POINTS, VO_SF_LINE_STIPPLE, 0, GL_FILL, GL_FILL, kMod, kRgb,
      VO_XformEmitAffine, VO_EmitColorSmooth, VO_EndPrimitive, false, false},
     // The software path assembles by drawing class and ends with the software handler.
     {"SoftwareTriangles", GL_TRIANGLES, 0, kSw, GL_FILL, GL_FILL, kMod, kRgb,
-     VO_XformVertexAffine, VO_Placeholder_AssembleTrianglesSw, VO_EndPrimitiveSw, false, true},
+     VO_XformVertexAffine, VO_AssembleTrianglesSw, VO_EndPrimitiveSw, false, true},
     {"SoftwareOutlinedQuads", GL_QUADS, kFlat, kSw, GL_LINE, GL_LINE, kMod, kRgb,
-     VO_XformVertexAffine, VO_Placeholder_AssembleLinesSw, VO_EndPrimitiveSw, false, true},
+     VO_XformVertexAffine, VO_AssembleLinesSw, VO_EndPrimitiveSw, false, true},
     {"SoftwarePolygonOfPoints", GL_POLYGON, 0, kSw, GL_POINT, GL_POINT, kMod, kRgb,
-     VO_XformVertexAffine, VO_Placeholder_AssemblePointsSw, VO_EndPrimitiveSw, false, true},
+     VO_XformVertexAffine, VO_AssemblePointsSw, VO_EndPrimitiveSw, false, true},
     {"SoftwareLines", GL_LINE_LOOP, VO_SF_LINE_STIPPLE, kSw, GL_FILL, GL_FILL, kMod, kRgb,
-     VO_XformVertexAffine, VO_Placeholder_AssembleLinesSw, VO_EndPrimitiveSw, false, true},
+     VO_XformVertexAffine, VO_AssembleLinesSw, VO_EndPrimitiveSw, false, true},
 };
 
 class HookChoiceTest : public ValidationWorld, public ::testing::WithParamInterface<HookCase> {};
@@ -168,7 +169,7 @@ TEST_P(HookChoiceTest, EachStateGetsTheHooksMadeForIt) {
   EXPECT_EQ(s.savedVertex4Hook, s.vertex4Hook);
   // Stippled lines assembled for the chip are shaded smooth.
   const bool flatColour =
-      (c.stateFlags & kFlat) != 0 && c.primitiveHook != VO_Placeholder_AssemblePrimitiveHw;
+      (c.stateFlags & kFlat) != 0 && c.primitiveHook != VO_AssemblePrimitiveHw;
   EXPECT_EQ(s.flatColorOffset, flatColour ? VO_REG_FLAT_ALIAS : 0u);
   EXPECT_EQ(s.pointRasterHook != nullptr, (c.rasterFlags & kSw) != 0);
 }
@@ -195,10 +196,10 @@ TEST_F(ValidationWorld, LevelOfDetailHookFollowsLinesAndPerspective) {
     VO_TexLodHook hook;
   };
   const Row rows[] = {
-      {GL_LINES, false, VO_Placeholder_TexLodLineAffine},
-      {GL_LINE_STRIP, true, VO_Placeholder_TexLodLinePersp},
-      {GL_POINTS, false, VO_Placeholder_TexLodPolygonAffine},
-      {GL_QUADS, true, VO_Placeholder_TexLodPolygonPersp},
+      {GL_LINES, false, VO_TexLodLineAffine},
+      {GL_LINE_STRIP, true, VO_TexLodLinePersp},
+      {GL_POINTS, false, VO_TexLodPolygonAffine},
+      {GL_QUADS, true, VO_TexLodPolygonPersp},
   };
   VO_StateBlock& s = vo_liveState;
   for (const Row& row : rows) {
@@ -214,13 +215,13 @@ TEST_F(ValidationWorld, UserClipPlanesWrapTheChosenHooks) {
   s.activeClipPlanes[0].marker = 1;
   s.activeClipPlanes[1].marker = 0;
   Validate(GL_TRIANGLES, VO_DIRTY_RASTER_MODES);
-  EXPECT_EQ(s.vertexHook, VO_Placeholder_UserClipTest3);
-  EXPECT_EQ(s.vertex4Hook, VO_Placeholder_UserClipTest4);
+  EXPECT_EQ(s.vertexHook, VO_UserClipTest3);
+  EXPECT_EQ(s.vertex4Hook, VO_UserClipTest4);
   EXPECT_EQ(s.afterClipTest2Hook, VO_XformEmitAffine);
   EXPECT_EQ(s.afterClipTest3Hook, VO_XformEmitAffine);
   EXPECT_EQ(s.afterClipTest4Hook, VO_XformVertexGeneral);
-  EXPECT_EQ(s.savedVertexHook, VO_Placeholder_UserClipTest3);
-  EXPECT_EQ(s.savedVertex4Hook, VO_Placeholder_UserClipTest4);
+  EXPECT_EQ(s.savedVertexHook, VO_UserClipTest3);
+  EXPECT_EQ(s.savedVertex4Hook, VO_UserClipTest4);
 }
 
 // The pipeline choice forgets what the combined emitters cached and hands the level budget to

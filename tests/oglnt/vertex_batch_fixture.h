@@ -1,12 +1,11 @@
-// The primitive world with clip limits of 300 x 200 window units (depth 0..1) and the
-// clipper's stand-in recording what the batch path feeds it; helpers to drive vertices
-// through the batch path and read what it drew.
+// The primitive world with clip limits of 300 x 200 window units (depth 0..1); helpers to
+// drive vertices through the batch path and read what it drew.
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
-#include "geometry/placeholder_clipper.h"
 #include "geometry/vertex_batch.h"
 #include "geometry/vertex_hooks.h"
 #include "support/primitive_world.h"
@@ -17,13 +16,6 @@ using primitive_test::FloatOf;
 
 inline constexpr float kLimits[6] = {0.0f, 300.0f, 0.0f, 200.0f, 0.0f, 1.0f};
 
-// A vertex the clipper was fed: its index (-1 closes) and the slot it came from.
-struct Fed {
-  int32_t index;
-  int32_t slot;
-  bool operator==(const Fed&) const = default;
-};
-
 class BatchWorld : public primitive_test::PrimitiveWorld {
  protected:
   void SetUp() override {
@@ -32,7 +24,6 @@ class BatchWorld : public primitive_test::PrimitiveWorld {
     std::copy_n(kLimits, 6, vo_liveState.clipLimits);
     vo_liveState.wLimits[0] = 1e-6f;
     vo_liveState.wLimits[1] = 1e6f;
-    vo_placeholderClipper = {};
     for (auto& entry : vo_liveState.colorCache) std::fill_n(entry, 4, VO_POISON);
   }
 
@@ -58,22 +49,20 @@ class BatchWorld : public primitive_test::PrimitiveWorld {
     return v == nullptr ? -1 : static_cast<int32_t>(v - vo_liveState.vertexSlots);
   }
 
-  // The polygon vertices the clipper was fed, in order.
-  static std::vector<Fed> PolygonFeeds() {
-    std::vector<Fed> fed;
-    const VO_PlaceholderClipper& log = vo_placeholderClipper;
-    for (uint32_t i = 0; i < std::min(log.count, VO_PLACEHOLDER_CLIP_CALLS); ++i) {
-      if (log.calls[i].index != VO_PLACEHOLDER_CLIP_LINE) {
-        fed.push_back({log.calls[i].index, SlotOf(log.calls[i].vertex)});
-      }
-    }
-    return fed;
-  }
-
   // Submits and returns everything drawn since the world was made.
   const std::vector<board::DrawEvent>& Drawn() {
     VO_Flush();
     return Draws();
+  }
+
+  // Whether a draw event's window x, in the kick's set order, are `xs` within rounding of the
+  // vertices made by clipping.
+  static bool XsNear(const board::DrawEvent& event, const std::vector<float>& xs) {
+    if (event.vertexCount != xs.size()) return false;
+    for (uint32_t i = 0; i < event.vertexCount; ++i) {
+      if (std::abs(FloatOf(event.vertices[i].x) - xs[i]) > 1e-3f) return false;
+    }
+    return true;
   }
 
   // The window x of each vertex of a draw event, in the kick's set order.

@@ -7,16 +7,15 @@
 
 #include <vector>
 
-#include "geometry/placeholder_stage_prologue.h"
 #include "geometry/placeholder_validation_services.h"
 #include "geometry/vertex_batch.h"
 #include "geometry/vertex_hooks.h"
+#include "lighting_hook_fixture.h"
 #include "vertex_batch_fixture.h"
 
 namespace {
 
 using batch_test::BatchWorld;
-using batch_test::Fed;
 using primitive_test::FloatOf;
 
 class FlushTest : public BatchWorld {};
@@ -35,7 +34,6 @@ TEST_F(FlushTest, ATriangleInsideIsDrawnDirectlyAndTheFastHooksReturn) {
   EXPECT_EQ(e.primitive, board::Primitive::Triangle);
   EXPECT_EQ(Xs(e), (std::vector<float>{10, 20, 10}));
   EXPECT_EQ(FloatOf(e.vertices[2].y), 20.0f);
-  EXPECT_EQ(vo_placeholderClipper.count, 0u);
   EXPECT_EQ(vo_liveState.inBatchFlush, 0u);
 }
 
@@ -47,21 +45,22 @@ TEST_F(FlushTest, AStripCrossingTheLimitsIsClippedThenContinuesDirectly) {
   V(20, 10);
   V(-10, 20);  // the fast hook hands over
   EXPECT_TRUE(OnBatchPath());
-  EXPECT_EQ(PolygonFeeds(), (std::vector<Fed>{{0, 0}, {1, 1}, {2, 2}, {-1, 0}}));
-  EXPECT_EQ(vo_placeholderClipper.calls[0].needsClip, VO_OUT_XMIN);
   V(30, 30);
   V(40, 20);  // the last triangle with the vertex outside
   EXPECT_TRUE(OnBatchPath());
-  EXPECT_EQ(PolygonFeeds().size(), 12u);
   V(50, 30);  // inside with the two before it
   EXPECT_TRUE(OnFastHooks());
   V(60, 20);
   VO_End();
+  // Each of the three clipped triangles is cut at x min into a fan of two.
   const auto& drawn = Drawn();
-  ASSERT_EQ(drawn.size(), 2u);
-  EXPECT_EQ(Xs(drawn[0]), (std::vector<float>{30, 40, 50}));
-  EXPECT_EQ(Xs(drawn[1]), (std::vector<float>{60, 40, 50}));
-  EXPECT_EQ(PolygonFeeds().size(), 12u);
+  ASSERT_EQ(drawn.size(), 8u);
+  for (uint32_t i = 0; i < 6; ++i) {
+    for (float x : Xs(drawn[i])) EXPECT_GE(x, 0.0f) << i;
+  }
+  EXPECT_NEAR(Xs(drawn[0])[2], 0.0f, 1e-3);
+  EXPECT_EQ(Xs(drawn[6]), (std::vector<float>{30, 40, 50}));
+  EXPECT_EQ(Xs(drawn[7]), (std::vector<float>{60, 40, 50}));
 }
 
 TEST_F(FlushTest, AStripLeftOfXMinInstallsTheXMinProbeAndResumesWithTheWaitingVertices) {
@@ -73,13 +72,16 @@ TEST_F(FlushTest, AStripLeftOfXMinInstallsTheXMinProbeAndResumesWithTheWaitingVe
   EXPECT_EQ(vo_liveState.vertex4Hook, VO_RejectProbeXMin);
   EXPECT_NE(vo_liveState.stateFlags & VO_SF_REJECTING, 0u);
   V(-30, 30);  // still outside: dropped by the probe
-  EXPECT_EQ(vo_placeholderClipper.count, 0u);
+  EXPECT_TRUE(Drawn().empty());
   V(50, 30);  // back inside: the batch path takes it with the two waiting vertices
   EXPECT_EQ(vo_liveState.stateFlags & VO_SF_REJECTING, 0u);
-  EXPECT_EQ(PolygonFeeds(), (std::vector<Fed>{{0, 0}, {1, 1}, {2, 2}, {-1, 0}}));
   EXPECT_EQ(vo_liveState.vertexSlots[0].chip.window[0], -30.0f);  // the dropped vertex
   VO_End();
-  EXPECT_TRUE(Drawn().empty());
+  // The triangle (-30, 30), (-20, 10), (50, 30) cut at x min: one triangle, its two made
+  // vertices on x = 0.
+  const auto& drawn = Drawn();
+  ASSERT_EQ(drawn.size(), 1u);
+  EXPECT_TRUE(XsNear(drawn[0], {0, 50, 0}));
 }
 
 // A point outside is dropped; a point inside that reaches the batch path goes to the clipper
@@ -91,10 +93,12 @@ TEST_F(FlushTest, PointsAreRejectedOrHandedToTheClipperAsPoints) {
   V(-5, 10);
   EXPECT_EQ(vo_liveState.vertexHook, VO_RejectProbeXMin);
   V(5, 10);
-  ASSERT_EQ(vo_placeholderClipper.count, 1u);
-  EXPECT_EQ(vo_placeholderClipper.calls[0].polygonMode, static_cast<GLenum>(GL_POINT));
-  EXPECT_EQ(vo_placeholderClipper.calls[0].needsClip, 0u);
+  EXPECT_EQ(vo_liveState.clipPolygonMode, static_cast<GLenum>(GL_POINT));
   VO_End();
+  const auto& drawn = Drawn();
+  ASSERT_EQ(drawn.size(), 1u);
+  EXPECT_EQ(drawn[0].primitive, board::Primitive::Point);
+  EXPECT_EQ(Xs(drawn[0]), (std::vector<float>{5}));
 }
 
 TEST_F(FlushTest, ALineCrossingTheLimitsGoesToTheLineClipper) {
@@ -102,17 +106,15 @@ TEST_F(FlushTest, ALineCrossingTheLimitsGoesToTheLineClipper) {
   UseBatchPath();
   V(10, 10);
   V(400, 10);
-  ASSERT_EQ(vo_placeholderClipper.count, 1u);
-  const VO_PlaceholderClipCall& call = vo_placeholderClipper.calls[0];
-  EXPECT_EQ(call.index, VO_PLACEHOLDER_CLIP_LINE);
-  EXPECT_EQ(SlotOf(call.vertex), 0);
-  EXPECT_EQ(SlotOf(call.second), 1);
-  EXPECT_EQ(call.needsClip, VO_OUT_XMAX);
+  EXPECT_EQ(vo_liveState.vertexSlots[1].outcodes, VO_OUT_XMAX);
   V(20, 20);  // the strip's next segment runs from slot 1 to slot 0
-  ASSERT_EQ(vo_placeholderClipper.count, 2u);
-  EXPECT_EQ(SlotOf(vo_placeholderClipper.calls[1].vertex), 1);
-  EXPECT_EQ(SlotOf(vo_placeholderClipper.calls[1].second), 0);
   VO_End();
+  // Both segments end at x max; the second starts there.
+  const auto& drawn = Drawn();
+  ASSERT_EQ(drawn.size(), 2u);
+  EXPECT_EQ(drawn[0].primitive, board::Primitive::Line);
+  EXPECT_EQ(Xs(drawn[0]), (std::vector<float>{10, 300}));
+  EXPECT_EQ(Xs(drawn[1]), (std::vector<float>{300, 20}));
 }
 
 TEST_F(FlushTest, WithoutTheBatchFlushBitAVertexIsOnlyLatched) {
@@ -145,9 +147,7 @@ class LitFlushTest : public BatchWorld {
   void SetUp() override {
     BatchWorld::SetUp();
     lightCalls = 0;
-    vo_placeholderPrologueRearms = 0;
-    vo_liveState.stateFlags |= VO_SF_LIGHTING | VO_SF_LIGHT_FUSED;
-    vo_liveState.vertexStages[2] = DiffuseLight;
+    UseLightingHook(DiffuseLight);
     for (uint32_t i = 0; i < VO_VERTEX_SLOTS; ++i) {
       float* d = vo_liveState.vertexSlots[i].front.diffuse;
       d[0] = 256.0f;
@@ -171,7 +171,9 @@ class LitFlushTest : public BatchWorld {
 TEST_F(LitFlushTest, SmoothShadingLightsEveryVertexThroughTheLightingHook) {
   ASSERT_EQ(DrawTriangle(GL_TRIANGLES).size(), 1u);
   EXPECT_EQ(lightCalls, 3u);
-  EXPECT_EQ(vo_placeholderPrologueRearms, 1u);
+  // The flush re-arms the chain for the vertex that follows.
+  EXPECT_EQ(vo_liveState.vertexStageCount, 3u);
+  EXPECT_EQ(vo_liveState.stateFlags & VO_SF_LIGHT_FUSED, 0u);
   EXPECT_EQ(Red(Draws()[0], 0), 10.0f);
   EXPECT_EQ(Red(Draws()[0], 1), 20.0f);
   EXPECT_EQ(Red(Draws()[0], 2), 30.0f);

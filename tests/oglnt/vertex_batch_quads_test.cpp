@@ -15,7 +15,6 @@
 namespace {
 
 using batch_test::BatchWorld;
-using batch_test::Fed;
 
 class QuadsTest : public BatchWorld {
  protected:
@@ -39,16 +38,19 @@ TEST_F(QuadsTest, AQuadInsideIsDrawnAsTwoTrianglesOnTheFirstDiagonal) {
   EXPECT_EQ(Xs(drawn[1]), (std::vector<float>{10, 30, 40}));
 }
 
-// The fast hooks cancel the half already kicked; the clipper gets the whole quad once.
+// The fast hooks cancel the half already kicked; the clipper gets the whole quad once: the
+// triangle 0-1-2, then 0-2-3 cut at x max into a fan of two.
 TEST_F(QuadsTest, AQuadWhoseFourthVertexFailsIsDrawnOnceThroughTheClipper) {
   Begin(GL_QUADS, VO_EndQuads);
   Vertices(0, 3);
   V(500, 10);
   EXPECT_TRUE(OnBatchPath());
-  EXPECT_EQ(PolygonFeeds(), (std::vector<Fed>{{0, 0}, {1, 1}, {2, 2}, {-1, 0},
-                                              {0, 0}, {1, 2}, {2, 3}, {-1, 0}}));
   VO_End();
-  EXPECT_TRUE(Drawn().empty());
+  const auto& drawn = Drawn();
+  ASSERT_EQ(drawn.size(), 3u);
+  EXPECT_EQ(Xs(drawn[0]), (std::vector<float>{10, 20, 30}));
+  EXPECT_TRUE(XsNear(drawn[1], {10, 30, 300}));
+  EXPECT_TRUE(XsNear(drawn[2], {10, 300, 300}));
 }
 
 TEST_F(QuadsTest, AQuadOutlineGoesToTheClipperAsOnePolygon) {
@@ -56,10 +58,16 @@ TEST_F(QuadsTest, AQuadOutlineGoesToTheClipperAsOnePolygon) {
   Begin(GL_QUADS, VO_EndQuads);
   UseBatchPath();
   Vertices(0, 4);
-  EXPECT_EQ(PolygonFeeds(), (std::vector<Fed>{{0, 0}, {1, 1}, {2, 2}, {3, 3}, {-1, 0}}));
-  EXPECT_EQ(vo_placeholderClipper.calls[0].polygonMode, static_cast<GLenum>(GL_LINE));
-  EXPECT_EQ(vo_placeholderClipper.calls[0].needsClip, 0u);
+  EXPECT_EQ(vo_liveState.clipPolygonMode, static_cast<GLenum>(GL_LINE));
   VO_End();
+  // The four edges in order, the last back to the first vertex.
+  const auto& drawn = Drawn();
+  ASSERT_EQ(drawn.size(), 4u);
+  const std::vector<float> edges[] = {{10, 20}, {30, 20}, {30, 40}, {10, 40}};
+  for (uint32_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(drawn[i].primitive, board::Primitive::Line) << i;
+    EXPECT_EQ(Xs(drawn[i]), edges[i]) << i;
+  }
 }
 
 // After the quad the batch path drew, the strip's next two vertices take the fast hooks and
@@ -84,10 +92,14 @@ TEST_F(QuadsTest, AClippedQuadStripFeedsBothTrianglesOfTheNewQuad) {
   UseBatchPath();
   Vertices(0, 3);
   V(-40, 10);
-  EXPECT_EQ(PolygonFeeds(), (std::vector<Fed>{{0, 2}, {1, 0}, {2, 1}, {-1, 2},
-                                              {0, 2}, {1, 1}, {2, 3}, {-1, 2}}));
   EXPECT_TRUE(OnBatchPath());
   VO_End();
+  // 30-10-20 whole, then 30-20-(-40) cut at x min into a fan of two.
+  const auto& drawn = Drawn();
+  ASSERT_EQ(drawn.size(), 3u);
+  EXPECT_EQ(Xs(drawn[0]), (std::vector<float>{30, 10, 20}));
+  EXPECT_TRUE(XsNear(drawn[1], {30, 20, 0}));
+  EXPECT_TRUE(XsNear(drawn[2], {30, 0, 0}));
 }
 
 // ---- A quad ended after three vertices -----------------------------------------------------

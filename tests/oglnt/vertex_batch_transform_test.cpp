@@ -6,7 +6,7 @@
 #include <limits>
 #include <ostream>
 
-#include "geometry/placeholder_clipper.h"
+#include "geometry/clip_planes.h"
 #include "geometry/vertex_batch.h"
 #include "geometry/vertex_hooks.h"
 #include "vertex_batch_fixture.h"
@@ -186,8 +186,8 @@ TEST_F(TransformTest, TheFirstRejectingUserPlaneInListOrderIsProbed) {
   vo_batchOutcodesAnd = 0x40 | 0x80;  // the second and third planes
   VO_RejectVertexBatch();
   EXPECT_EQ(vo_liveState.rejectClipPlane, &vo_liveState.activeClipPlanes[1]);
-  EXPECT_EQ(vo_liveState.vertexHook, VO_Placeholder_UserClipProbe);
-  EXPECT_EQ(vo_liveState.vertex4Hook, VO_Placeholder_UserClipProbe);
+  EXPECT_EQ(vo_liveState.vertexHook, VO_UserClipProbe);
+  EXPECT_EQ(vo_liveState.vertex4Hook, VO_UserClipProbe);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "geometry/placeholder_lighting.h"
+#include "geometry/lighting.h"
 #include "geometry/vertex_packets.h"
 #include "support/primitive_world.h"
 
@@ -85,18 +85,28 @@ INSTANTIATE_TEST_SUITE_P(Alpha, ReplaceTest,
                                                        128}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+int litVertices = 0;
+void CountLit() { ++litVertices; }
+
+// A lighting chain of one stage that counts the vertices it lights.
+void CountingChain() {
+  litVertices = 0;
+  vo_liveState.vertexStages[0] = CountLit;
+  vo_liveState.vertexStageCount = 1;
+}
+
 // Under lighting the replace emitter takes the alpha of the material's diffuse colour.
 TEST_F(EmitterTest, ReplaceUnderLightingTakesTheDiffuseAlpha) {
   Textured(VO_EmitTexturedReplace);
   vo_liveState.stateFlags |= VO_SF_LIGHTING;
   vo_liveState.rasterFlags |= VO_RF_TEXTURE_VERTEX_ALPHA;
   vo_liveState.currentVertex->front.diffuse[0] = 100.0f;
-  const uint32_t runs = vo_placeholderStageRuns;
+  CountingChain();
   Begin(GL_POINTS);
   VO_FastVertex2f(10, 10);
   VO_End();
   EXPECT_EQ(TexturedColor(LastPacket())[0], 100.0f);
-  EXPECT_EQ(vo_placeholderStageRuns, runs);  // no lighting computation
+  EXPECT_EQ(litVertices, 0);  // no lighting computation
 }
 
 // ---- The identity texture range ------------------------------------------------------------
@@ -195,9 +205,6 @@ TEST_F(EmitterTest, FoggedPointsCarryTheBlendedColour) {
 
 // ---- Lighting --------------------------------------------------------------------------------
 
-int litVertices = 0;
-void CountLit() { ++litVertices; }
-
 struct LightCase {
   const char* name;
   VO_PrimitiveHook hook;
@@ -237,9 +244,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(EmitterTest, WithoutAFusedRoutineTheLightingChainRuns) {
   vo_liveState.stateFlags |= VO_SF_LIGHTING;
   vo_liveState.primitiveHook = VO_EmitLitColorSmooth;
-  const uint32_t runs = vo_placeholderStageRuns;
+  CountingChain();
   Draw(GL_POINTS, {{10, 10}, {20, 10}});
-  EXPECT_EQ(vo_placeholderStageRuns, runs + 2);
+  EXPECT_EQ(litVertices, 2);
 }
 
 // ---- The general emitter and the software path's points --------------------------------

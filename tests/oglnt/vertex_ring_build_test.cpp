@@ -6,7 +6,7 @@
 #include <bit>
 #include <cmath>
 
-#include "geometry/placeholder_packet_writers.h"
+#include "geometry/packet_writers.h"
 #include "geometry/primitive_rings.h"
 #include "geometry/primitive_sqrt_tables.h"
 #include "support/primitive_world.h"
@@ -90,12 +90,12 @@ VO_PacketWriter Expected(W writer) {
   switch (writer) {
     case W::None:
     case W::NoSlot: return nullptr;  // the empty writer is no writer, but it completes
-    case W::S2: return VO_Placeholder_WriteSlotPackets2;
-    case W::S3: return VO_Placeholder_WriteSlotPackets3;
-    case W::Chained: return VO_Placeholder_WriteSlotPacketsChained;
-    case W::Edge: return VO_Placeholder_WriteEdgeSlotPacket;
-    case W::EdgeB: return VO_Placeholder_WriteEdgeSlotPacketB;
-    case W::Vertex: return VO_Placeholder_WriteVertexPackets;
+    case W::S2: return VO_WriteSlotPackets2;
+    case W::S3: return VO_WriteSlotPackets3;
+    case W::Chained: return VO_WriteSlotPacketsChained;
+    case W::Edge: return VO_WriteEdgeSlotPacket;
+    case W::EdgeB: return VO_WriteEdgeSlotPacketB;
+    case W::Vertex: return VO_WriteVertexPackets;
   }
   return nullptr;
 }
