@@ -13,6 +13,7 @@
 // ---- Routines that exist -------------------------------------------------------------------
 
 #include "clear.h"
+#include "color_material.h"
 #include "command_buffer.h"
 #include "dispatch_builders.h"
 #include "enable.h"
@@ -322,5 +323,8 @@ VO_REAL_ROUTINE(PLAIN, RasterPos4i, VO_RasterPos4i)
 VO_REAL_ROUTINE(PLAIN, RasterPos4iv, VO_RasterPos4iv)
 VO_REAL_ROUTINE(PLAIN, RasterPos4s, VO_RasterPos4s)
 VO_REAL_ROUTINE(PLAIN, RasterPos4sv, VO_RasterPos4sv)
+
+// Colour material.
+VO_REAL_ROUTINE(PLAIN, ColorMaterial, VO_ColorMaterial)
 
 #undef VO_REAL_ROUTINE

@@ -2,12 +2,12 @@
 // block, as the capability table says where it is kept.
 #include "enable.h"
 
+#include "color_material.h"
 #include "context.h"
 #include "current_context.h"
 #include "dispatch_routines.h"
 #include "enable_table.h"
 #include "memory.h"
-#include "placeholder_enable_services.h"
 #include "state_block.h"
 
 namespace {
@@ -116,7 +116,7 @@ void SetCapability(GLenum capability, bool on) {
       LightingChanged(on);
       break;
     case VO_EnableSpecial::COLOR_MATERIAL:
-      VO_Placeholder_UpdateColorMaterial();
+      VO_UpdateColorMaterial();
       break;
     case VO_EnableSpecial::BLEND:
       if (on) s.frameFlags |= VO_FLAG_CHIP_DREW;

@@ -196,6 +196,7 @@ void VO_InitContextState(VO_Context* context) {
   const float ambient[4] = {1.0f, 0.2f, 0.2f, 0.2f};  // A, R, G, B
   std::copy(std::begin(ambient), std::end(ambient), state.lightModelAmbient);
   for (uint32_t light = 0; light < VO_LIGHTS; ++light) VO_InitLightDefaults(&state, light);
+  state.lighting.firstLight = VO_LIGHT_LIST_END;  // no light in the chain until it is built
   std::fill(std::begin(state.powerTableFront), std::end(state.powerTableFront),
             VO_POWER_NOT_COMPUTED);
   std::fill(std::begin(state.powerTableBack), std::end(state.powerTableBack),

@@ -22,17 +22,7 @@ uint32_t ValueCount(GLenum pname) {
     case GL_TEXTURE_BORDER_COLOR:
     case GL_OBJECT_PLANE:
     case GL_EYE_PLANE:
-    case GL_AMBIENT:
-    case GL_DIFFUSE:
-    case GL_SPECULAR:
-    case GL_POSITION:
-    case GL_EMISSION:
-    case GL_AMBIENT_AND_DIFFUSE:
-    case GL_LIGHT_MODEL_AMBIENT:
       return 4;
-    case GL_SPOT_DIRECTION:
-    case GL_COLOR_INDEXES:
-      return 3;
     default:
       return 1;
   }
@@ -110,22 +100,6 @@ void VO_Placeholder_TexGeniv(GLenum coord, GLenum pname, const GLint* params) {
 }
 void VO_Placeholder_SyncBoundTextureParams(VO_Context* /*context*/, GLenum target) {
   Record("SyncBoundTextureParams", {target});
-}
-
-void VO_Placeholder_Lightfv(GLenum light, GLenum pname, const GLfloat* params) {
-  Core("Lightfv", light, pname, params);
-}
-void VO_Placeholder_Lightiv(GLenum light, GLenum pname, const GLint* params) {
-  Core("Lightiv", light, pname, params);
-}
-void VO_Placeholder_LightModelfv(GLenum pname, const GLfloat* params) {
-  Core("LightModelfv", pname, pname, params);
-}
-void VO_Placeholder_Materialfv(GLenum face, GLenum pname, const GLfloat* params) {
-  Core("Materialfv", face, pname, params);
-}
-void VO_Placeholder_Materialiv(GLenum face, GLenum pname, const GLint* params) {
-  Core("Materialiv", face, pname, params);
 }
 
 void VO_Placeholder_SwSetDepthFunc(GLenum function) {

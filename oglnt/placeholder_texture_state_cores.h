@@ -4,7 +4,6 @@
 // and of placeholder_texture_state_cores.cpp, and switches the setters to the real names):
 // - the texture state work: the glTexEnv, glTexParameter and glTexGen cores, and the copy of
 //   a changed parameter into the bound texture and the context's parameter copies;
-// - the lighting and material state work: the glLight, glLightModel and glMaterial cores;
 // - the software rasterizer work: its copy of the fragment state;
 // - the pixel storage work: the unpacking of a client image with the unpack state.
 #pragma once
@@ -44,13 +43,6 @@ void VO_Placeholder_TexGeniv(GLenum coord, GLenum pname, const GLint* params);
 // Stands for writing the live parameters of `target` into its bound texture and the context's
 // parameter copy.
 void VO_Placeholder_SyncBoundTextureParams(VO_Context* context, GLenum target);
-
-// ---- Lighting and material cores ---------------------------------------------------------
-void VO_Placeholder_Lightfv(GLenum light, GLenum pname, const GLfloat* params);
-void VO_Placeholder_Lightiv(GLenum light, GLenum pname, const GLint* params);
-void VO_Placeholder_LightModelfv(GLenum pname, const GLfloat* params);
-void VO_Placeholder_Materialfv(GLenum face, GLenum pname, const GLfloat* params);
-void VO_Placeholder_Materialiv(GLenum face, GLenum pname, const GLint* params);
 
 // ---- The software rasterizer's fragment state --------------------------------------------
 void VO_Placeholder_SwSetDepthFunc(GLenum function);

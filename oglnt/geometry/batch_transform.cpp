@@ -65,7 +65,8 @@ void VO_TransformVertex(VO_Vertex* v) {
   const float Z = Row(m, 2, v->object);
   const float* limits = s.clipLimits;
   uint32_t code = 0;
-  if ((s.stateFlags & VO_SF_PERSPECTIVE) == 0) {
+  const bool perspective = (s.stateFlags & VO_SF_PERSPECTIVE) != 0;
+  if (!perspective && v->object[3] == 1.0f) {
     v->clip[0] = X;
     v->clip[1] = Y;
     v->clip[2] = Z;
@@ -78,7 +79,10 @@ void VO_TransformVertex(VO_Vertex* v) {
       code = ViewVolumeCode(X, Y, Z, 1.0f);
     }
   } else {
-    float W = Row(m, 3, v->object);
+    // Under an affine projection the clip w is the vertex's own w (the composite's w row is
+    // 0, 0, 0, 1): a four-component vertex is divided as under perspective, and its depth
+    // too.
+    float W = perspective ? Row(m, 3, v->object) : v->object[3];
     if (W == 0.0f) {
       W = static_cast<float>(1.0 / (static_cast<double>(X) * Y * 1000000.0));
     }
@@ -90,9 +94,11 @@ void VO_TransformVertex(VO_Vertex* v) {
     v->invW = invW;
     v->chip.window[0] = v->swWindow[0] = X * invW;
     v->chip.window[1] = v->swWindow[1] = Y * invW;
-    v->chip.window[2] = v->swWindow[2] = W * s.depthScale + s.depthOffset;
-    if (!VO_WithinWindowLimits(limits, v->chip.window[0], v->chip.window[1]) ||
-        !VO_WithinLimits(W, s.wLimits[0], s.wLimits[1])) {
+    v->chip.window[2] = v->swWindow[2] = perspective ? W * s.depthScale + s.depthOffset : Z * invW;
+    const bool depthInside = perspective ? VO_WithinLimits(W, s.wLimits[0], s.wLimits[1])
+                                         : W > 0.0f && VO_WithinLimits(v->chip.window[2],
+                                                                       limits[4], limits[5]);
+    if (!VO_WithinWindowLimits(limits, v->chip.window[0], v->chip.window[1]) || !depthInside) {
       code = ViewVolumeCode(X, Y, Z, W);
     }
   }

@@ -1,4 +1,4 @@
-// Placeholder: the clipping, lighting, colour-material, texture,
+// Placeholder: the clipping, lighting, texture,
 // software rasterizer and feedback work replace this file.
 #include "geometry/placeholder_validation_services.h"
 
@@ -26,10 +26,6 @@ void SwTriangle(VO_Vertex*, VO_Vertex*, VO_Vertex*) {
 }
 
 }  // namespace
-
-void VO_Placeholder_SelectColorMaterialHook() {
-  ++vo_placeholderValidationCalls.selectColorMaterialHook;
-}
 
 void VO_Placeholder_ProgramTextureUnit() { ++vo_placeholderValidationCalls.programTextureUnit; }
 void VO_Placeholder_BindLineStippleTexture() {

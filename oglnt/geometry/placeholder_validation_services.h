@@ -1,6 +1,5 @@
 // Placeholders for what the validation at glBegin calls of work not built yet. Each stands in
 // until its owner builds the real routine and replaces it here:
-//   colour material:      VO_SelectColorMaterialHook
 //   texture unit:         VO_ProgramTextureUnit, VO_BindLineStippleTexture,
 //                         VO_RestoreTextureUnit, the bound texture's chip texel format
 //   software rasterizer:  the span hooks and vo_swPointTable, vo_swLineTable,
@@ -19,15 +18,12 @@ inline constexpr uint32_t VO_TEXEL_RGB565 = 0x6002000;
 inline constexpr uint32_t VO_TEXEL_RGB888 = 0x9002000;
 
 struct VO_PlaceholderValidationCalls {
-  uint32_t selectColorMaterialHook;
   uint32_t programTextureUnit;
   uint32_t bindLineStippleTexture;
   uint32_t restoreTextureUnit;
   uint32_t installSpanHooks;
 };
 extern VO_PlaceholderValidationCalls vo_placeholderValidationCalls;
-
-void VO_Placeholder_SelectColorMaterialHook();
 
 void VO_Placeholder_ProgramTextureUnit();
 void VO_Placeholder_BindLineStippleTexture();

@@ -1,5 +1,6 @@
 #include "geometry/validation.h"
 
+#include "color_material.h"
 #include "command_buffer.h"
 #include "context_hooks.h"
 #include "device.h"
@@ -86,7 +87,7 @@ void ValidateLightingAndTextures(VO_StateBlock& s) {
       Has(s.dirtyFlags, VO_DIRTY_LIGHTING | VO_DIRTY_MODELVIEW)) {
     VO_SetupLightVectors();
     VO_BuildVertexStages();
-    VO_Placeholder_SelectColorMaterialHook();
+    VO_SelectColorMaterialHook();
   }
   if (Has(s.dirtyFlags, VO_DIRTY_TEXTURE_MATRIX)) VO_PickTexCoordRoutines();
   if (Has(s.dirtyFlags, VO_DIRTY_TEXTURE_STATE)) {

@@ -189,6 +189,8 @@ const Default kLiveDefaults[] = {
     {"ambient alpha", FIELD(saved.lightModelAmbient[0]), 1, 1},
     {"ambient red", FIELD(saved.lightModelAmbient[1]), 0.2f, 0.2f},
     {"ambient blue", FIELD(saved.lightModelAmbient[3]), 0.2f, 0.2f},
+    {"first light of the chain", FIELD(saved.lighting.firstLight), VO_LIGHT_LIST_END,
+     VO_LIGHT_LIST_END},
     {"textureEnables", FIELD(saved.textureEnables), 0x3000000, 0x3000000},
     {"texgen S mode", FIELD(saved.texGen[VO_TEXGEN_S].mode), GL_EYE_LINEAR, GL_EYE_LINEAR},
     {"texgen Q mode", FIELD(saved.texGen[VO_TEXGEN_Q].mode), GL_EYE_LINEAR, GL_EYE_LINEAR},

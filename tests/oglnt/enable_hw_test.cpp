@@ -6,10 +6,10 @@
 
 #include <vector>
 
+#include "color_material.h"
 #include "dispatch_fixture.h"
 #include "enable.h"
 #include "geometry/placeholder_sw_fragment_ops.h"
-#include "placeholder_enable_services.h"
 
 namespace {
 
@@ -125,12 +125,15 @@ TEST_F(EnableTest, LightingOffInAColourIndexContextSetsTheIndexLanesOnly) {
 }
 
 TEST_F(EnableTest, ColourMaterialReselectsItsHooksOnlyWhenItChanges) {
-  const uint32_t before = vo_placeholderColorMaterialUpdates;
+  VO_MaterialBlock& front = vo_liveState.currentVertex->front;
   VO_HwEnable(GL_COLOR_MATERIAL);
+  EXPECT_EQ(vo_liveState.colorMaterialHook, &VO_ColorMaterialFrontAndBackAmbientAndDiffuse);
+  EXPECT_EQ(front.diffuse[1], vo_liveState.currentVertex->chip.color[1]) << "applied at once";
+  front.diffuse[1] = -1.0f;
   VO_HwEnable(GL_COLOR_MATERIAL);
-  EXPECT_EQ(vo_placeholderColorMaterialUpdates, before + 1);
+  EXPECT_EQ(front.diffuse[1], -1.0f) << "unchanged: not applied again";
   VO_HwDisable(GL_COLOR_MATERIAL);
-  EXPECT_EQ(vo_placeholderColorMaterialUpdates, before + 2);
+  EXPECT_EQ(vo_liveState.colorMaterialHook, nullptr);
 }
 
 // ---- Blending and the logic ops ------------------------------------------------------------

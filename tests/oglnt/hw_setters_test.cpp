@@ -247,23 +247,23 @@ std::vector<ValidCase> ValidCases() {
        [](C, D) { EXPECT_EQ(Calls("TexGendv").at(0).values[3], 4.0); },
        {VO_ITEM_TEX_GEN}, false},
       {"LightSpotCutoff", [] { VO_HwLightfv(GL_LIGHT2, GL_SPOT_CUTOFF, &cutoff); },
-       [](C, D) { EXPECT_EQ(Calls("Lightfv").at(0).values[0], 45.0); },
+       [](C, D) { EXPECT_EQ(L().lights[2].spotCutoff, 45.0f); },
        {VO_ITEM_LIGHT_PARAMETERS + 8 * 9 + 2, VO_ITEM_LIGHT}, false},
       {"LightAttenuation", [] { VO_HwLighti(GL_LIGHT7, GL_CONSTANT_ATTENUATION, 2); },
-       [](C, D) { EXPECT_EQ(Calls("Lightiv").at(0).values[0], 2.0); },
+       [](C, D) { EXPECT_EQ(L().lights[7].attenuation[0], 2.0f); },
        {VO_ITEM_LIGHT_PARAMETERS + 8 * 4 + 7, VO_ITEM_LIGHT}, false},
       {"LightModelTwoSide", [] { VO_HwLightModelfv(GL_LIGHT_MODEL_TWO_SIDE, &twoSide); },
-       [](C, D) { EXPECT_EQ(Calls("LightModelfv").size(), 1u); },
+       [](C, D) { EXPECT_EQ(L().vertexSlots[3].back.normalSign, -1.0f); },
        {VO_ITEM_LIGHT_MODEL_TWO_SIDE}, false},
       {"LightModelLocalViewer", [] { VO_HwLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, 1); },
-       [](C, D) { EXPECT_EQ(Calls("LightModelfv").at(0).values[0], 1.0); },
+       [](C, D) { EXPECT_EQ(L().lighting.localViewer, 1u); },
        {VO_ITEM_LIGHT_MODEL_LOCAL_VIEWER}, false},
       {"MaterialAmbientAndDiffuse",
        [] { VO_HwMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, ambientDiffuse); },
-       [](C, D) { EXPECT_EQ(Calls("Materialfv").size(), 1u); },
+       [](C, D) { EXPECT_EQ(L().currentVertex->back.diffuse[1], 128.0f); },
        {VO_ITEM_MATERIAL_AMBIENT, VO_ITEM_MATERIAL_DIFFUSE, VO_ITEM_MATERIAL}, false},
       {"MaterialShininess", [] { VO_HwMateriali(GL_BACK, GL_SHININESS, shininess); },
-       [](C, D) { EXPECT_EQ(Calls("Materialiv").at(0).values[0], 10.0); },
+       [](C, D) { EXPECT_EQ(L().currentVertex->back.shininess, 10.0f); },
        {VO_ITEM_MATERIAL_SHININESS, VO_ITEM_MATERIAL}, false},
   };
 }
@@ -386,24 +386,14 @@ std::vector<RefusedCase> RefusedCases() {
          VO_HwTexGenfv(GL_S, GL_OBJECT_PLANE, four);
        },
        E, false},
-      {"LightCore",
-       [] {
-         vo_placeholderCoreError = GL_INVALID_VALUE;
-         VO_HwLightfv(GL_LIGHT1, GL_SPOT_EXPONENT, four);
-       },
-       V, false},
-      {"LightModelCore",
-       [] {
-         vo_placeholderCoreError = GL_INVALID_OPERATION;
-         VO_HwLightModeliv(GL_LIGHT_MODEL_AMBIENT, fourInts);
-       },
-       O, false},
-      {"MaterialCore",
-       [] {
-         vo_placeholderCoreError = GL_INVALID_ENUM;
-         VO_HwMaterialiv(GL_FRONT, GL_SPECULAR, fourInts);
-       },
-       E, false},
+      {"LightExponentRange", [] { VO_HwLightf(GL_LIGHT1, GL_SPOT_EXPONENT, 128.5f); }, V, false},
+      {"LightCutoffRange", [] { VO_HwLighti(GL_LIGHT1, GL_SPOT_CUTOFF, 91); }, V, false},
+      {"LightNoLight", [] { VO_HwLightfv(GL_LIGHT0 + 8, GL_AMBIENT, four); }, E, false},
+      {"LightBegin", [] { VO_HwLightfv(GL_LIGHT0, GL_AMBIENT, four); }, O, true},
+      {"LightModelBegin", [] { VO_HwLightModeliv(GL_LIGHT_MODEL_AMBIENT, fourInts); }, O, true},
+      {"MaterialNoFace", [] { VO_HwMaterialiv(GL_LEFT, GL_SPECULAR, fourInts); }, E, false},
+      {"MaterialShininessRange", [] { VO_HwMaterialf(GL_FRONT, GL_SHININESS, 129.0f); }, V,
+       false},
   };
 }
 
@@ -731,12 +721,11 @@ TEST_F(SetterTest, TextureBorderColourReachesTheCoreClamped) {
 TEST_F(SetterTest, LightModelAmbientOfIntegersIsTheIntegerColourForm) {
   const GLint ambient[4] = {INT32_MAX, 0, -1, INT32_MIN};
   VO_HwLightModeliv(GL_LIGHT_MODEL_AMBIENT, ambient);
-  const auto calls = Calls("LightModelfv");
-  ASSERT_EQ(calls.size(), 1u);
-  EXPECT_FLOAT_EQ(calls[0].values[0], 1.0f);
-  EXPECT_FLOAT_EQ(calls[0].values[1], static_cast<float>(1.0 / 4294967296.0));
-  EXPECT_FLOAT_EQ(calls[0].values[2], static_cast<float>(-1.0 / 4294967296.0));
-  EXPECT_FLOAT_EQ(calls[0].values[3], -1.0f);
+  const float* stored = vo_liveState.lightModelAmbient;  // A, R, G, B
+  EXPECT_FLOAT_EQ(stored[0], -1.0f);
+  EXPECT_FLOAT_EQ(stored[1], 1.0f);
+  EXPECT_FLOAT_EQ(stored[2], static_cast<float>(1.0 / 4294967296.0));
+  EXPECT_FLOAT_EQ(stored[3], static_cast<float>(-1.0 / 4294967296.0));
   EXPECT_EQ(MarkedItems(), std::vector<uint32_t>{VO_ITEM_LIGHT_MODEL_AMBIENT});
 }
 
@@ -752,9 +741,9 @@ TEST_F(SetterTest, ScalarFormsDoNotGoThroughTheCurrentTable) {
   VO_HwFogi(GL_FOG_END, 9);
   VO_HwTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
   context->dispatch = current;
-  EXPECT_EQ(Calls("Lightfv").size(), 1u);
-  EXPECT_EQ(Calls("LightModelfv").size(), 1u);
-  EXPECT_EQ(Calls("Materialfv").size(), 1u);
+  EXPECT_EQ(vo_liveState.lights[3].spotExponent, 2.0f);
+  EXPECT_EQ(vo_liveState.vertexSlots[0].back.normalSign, -1.0f);
+  EXPECT_EQ(vo_liveState.currentVertex->front.shininess, 3.0f);
   EXPECT_EQ(Calls("TexGeniv").size(), 1u);
   EXPECT_EQ(vo_liveState.fogEnd, 9.0f);
 }
@@ -770,11 +759,12 @@ TEST_F(SetterTest, MaterialItemsAreTheSameForEveryFace) {
   EXPECT_EQ(MarkedItems(), std::vector<uint32_t>{VO_ITEM_MATERIAL});
 }
 
-// A light name the core would refuse never indexes past the light items.
+// A light name past the eight lights is refused and marks no item.
 TEST_F(SetterTest, LightItemsStayWithinTheEightLights) {
   const GLfloat value = 1.0f;
-  VO_HwLightfv(GL_LIGHT0 + 200, GL_SPOT_CUTOFF, &value);  // the stand-in core accepts it
-  EXPECT_EQ(MarkedItems(), std::vector<uint32_t>{VO_ITEM_LIGHT});
+  VO_HwLightfv(GL_LIGHT0 + 200, GL_SPOT_CUTOFF, &value);
+  EXPECT_EQ(Error(), GLenum{GL_INVALID_ENUM});
+  EXPECT_EQ(MarkedItems(), std::vector<uint32_t>{});
 }
 
 // ---- The immediate table -----------------------------------------------------------------

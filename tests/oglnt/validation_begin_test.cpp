@@ -3,6 +3,7 @@
 // in the viewport centre, the facing flags and a texture change deferred behind a reject probe.
 #include <gtest/gtest.h>
 
+#include "color_material.h"
 #include "context_hooks.h"
 #include "device.h"
 #include "geometry/begin_end.h"
@@ -162,7 +163,10 @@ TEST_F(BeginValidationTest, DirtyGroupsReachTheirServices) {
   s.vertexStageCount = 0;
   Validate(GL_TRIANGLES, VO_DIRTY_MODELVIEW);  // the modelview rebuilds it too
   EXPECT_NE(s.vertexStageCount, 0u);
-  EXPECT_EQ(calls.selectColorMaterialHook, 2u);
+  // The colour-material hook is chosen again once the chain is rebuilt.
+  s.colorMaterialGeneralHook = VO_ColorMaterialFrontAmbient;
+  Validate(GL_TRIANGLES, VO_DIRTY_LIGHTING);
+  EXPECT_EQ(s.colorMaterialHook, &VO_ColorMaterialFrontAmbient);
 
   s.texCoordHook = nullptr;
   s.textureMatrix[12] = 0.5f;

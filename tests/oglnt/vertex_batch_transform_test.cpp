@@ -110,6 +110,21 @@ TEST_F(TransformTest, PerspectiveDividesAndTestsAgainstLimitsScaledByW) {
   EXPECT_EQ(CodeOf(-100, 300, 2.0f), VO_OUT_XMIN);
 }
 
+// Under an affine projection a vertex with w != 1 is divided by its w, depth included, and
+// tested against the limits scaled by w; a negative w lies outside.
+TEST_F(TransformTest, AFourComponentVertexIsDividedByItsWUnderAnAffineProjection) {
+  EXPECT_EQ(CodeOf(300, 100, 1, 2), 0u);
+  const VO_Vertex& v = vo_liveState.vertexSlots[0];
+  EXPECT_EQ(v.clip[3], 2.0f);
+  EXPECT_EQ(v.invW, 0.5f);
+  EXPECT_EQ(v.chip.window[0], 150.0f);
+  EXPECT_EQ(v.swWindow[1], 50.0f);
+  EXPECT_EQ(v.chip.window[2], 0.5f);
+  EXPECT_EQ(CodeOf(700, 100, 1, 2), VO_OUT_XMAX);
+  EXPECT_EQ(CodeOf(151, 100, 0.6f, 0.5f), VO_OUT_XMAX | VO_OUT_ZMAX);
+  EXPECT_NE(CodeOf(150, 100, 0.5f, -1), 0u);
+}
+
 TEST_F(TransformTest, AZeroWIsReplacedUnderPerspective) {
   VO_StateBlock& s = vo_liveState;
   s.stateFlags |= VO_SF_PERSPECTIVE;

@@ -1,7 +1,7 @@
 // A frame through the whole path: the window cleared by the chip, a projection and a
 // modelview set, then coloured triangles, a strip and a fan; one strip runs past the window's
-// edge. Prints the clear the board applied, each primitive it drew with its window positions
-// and colour words, and a few pixels of the cleared buffer.
+// edge and is clipped, one triangle is lit. Prints the clear the board applied, each primitive
+// it drew with its window positions and colour words, and a few pixels of the cleared buffer.
 #include <cstdio>
 
 #include "board/simulated_board.h"
@@ -59,9 +59,23 @@ const Piece kPieces[] = {
        glShadeModel(GL_SMOOTH);
      }},
     {"GL_TRIANGLE_FAN", [] { Draw(GL_TRIANGLE_FAN, kFan, 5); }},
-    {"GL_TRIANGLE_STRIP leaving the window (the batch path takes it from the fifth vertex; "
-     "the clipper is not built yet and draws nothing of the rest)",
+    {"GL_TRIANGLE_STRIP leaving the window (the batch path takes it from the fifth vertex and "
+     "the clipper cuts it at the window's right edge)",
      [] { Draw(GL_TRIANGLE_STRIP, kCrossingStrip, 6); }},
+    {"GL_TRIANGLES lit by GL_LIGHT0 (white, from the viewer), normals tilting away",
+     [] {
+       glEnable(GL_LIGHTING);
+       glEnable(GL_LIGHT0);
+       glBegin(GL_TRIANGLES);
+       glNormal3f(0.0f, 0.0f, 1.0f);
+       glVertex2f(0.5f, -2.5f);
+       glNormal3f(0.6f, 0.0f, 0.8f);
+       glVertex2f(1.5f, -2.5f);
+       glNormal3f(0.0f, 0.8f, 0.6f);
+       glVertex2f(1.0f, -1.5f);
+       glEnd();
+       glDisable(GL_LIGHTING);
+     }},
 };
 
 void PrintClears(size_t from) {
