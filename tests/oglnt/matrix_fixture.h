@@ -139,4 +139,17 @@ class MatrixTest : public ::testing::Test {
   std::vector<std::vector<uint32_t>> flags;
 };
 
+// The projections glOrtho and glFrustum multiply by.
+inline Matrix Ortho(double l, double r, double b, double t, double n, double f) {
+  Matrix m;
+  VO_OrthoMatrix(m.data(), l, r, b, t, n, f);
+  return m;
+}
+
+inline Matrix Frustum(double l, double r, double b, double t, double n, double f) {
+  Matrix m;
+  VO_FrustumMatrix(m.data(), l, r, b, t, n, f);
+  return m;
+}
+
 }  // namespace matrix_test

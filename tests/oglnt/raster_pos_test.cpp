@@ -20,8 +20,10 @@
 
 namespace {
 
+using matrix_test::Frustum;
 using matrix_test::Matrix;
 using matrix_test::MatrixD;
+using matrix_test::Ortho;
 using matrix_test::Product;
 using matrix_test::Widen;
 
@@ -188,18 +190,6 @@ TEST_F(RasterPosTest, TheEmptyPrimitiveValidatesThePendingState) {
 }
 
 // ---- Window position ----------------------------------------------------------------------
-
-Matrix Ortho(double l, double r, double b, double t, double n, double f) {
-  Matrix m;
-  VO_OrthoMatrix(m.data(), l, r, b, t, n, f);
-  return m;
-}
-
-Matrix Frustum(double l, double r, double b, double t, double n, double f) {
-  Matrix m;
-  VO_FrustumMatrix(m.data(), l, r, b, t, n, f);
-  return m;
-}
 
 // A translation, a rotation and a non-uniform scale.
 Matrix Placement(float tz) {

@@ -18,8 +18,10 @@
 namespace {
 
 using matrix_test::ExpectMatrixNear;
+using matrix_test::Frustum;
 using matrix_test::Matrix;
 using matrix_test::MatrixD;
+using matrix_test::Ortho;
 using matrix_test::Product;
 using matrix_test::Widen;
 
@@ -99,18 +101,6 @@ class ViewportTest : public device_test::DeviceTest {
 
   Window window{};
 };
-
-Matrix Ortho(double l, double r, double b, double t, double n, double f) {
-  Matrix m;
-  VO_OrthoMatrix(m.data(), l, r, b, t, n, f);
-  return m;
-}
-
-Matrix Frustum(double l, double r, double b, double t, double n, double f) {
-  Matrix m;
-  VO_FrustumMatrix(m.data(), l, r, b, t, n, f);
-  return m;
-}
 
 // A rotation, a non-uniform scale and a translation.
 Matrix Placement() {
