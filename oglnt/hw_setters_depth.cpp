@@ -95,14 +95,14 @@ void VO_HwDepthRange(GLclampd zNear, GLclampd zFar) {
     if (leaving) {
       SendDepthFunc(context);
     }
-    generic = RunGeneric(VO_DepthRange, nearValue, farValue);
+    generic = VO_RunGeneric(VO_DepthRange, nearValue, farValue);
   } else {
     s.rasterFlags |= VO_RF_DEPTH_REVERSED;
     if (turned) {
       VO_DeviceLoadClearValues(context->device, 0, 0, VO_CLEAR_DEPTH);
       VO_HwDepthFunc(context->depthFunc);
     }
-    generic = RunGeneric(VO_DepthRange, 0.0, std::fabs(farValue - nearValue));
+    generic = VO_RunGeneric(VO_DepthRange, 0.0, std::fabs(farValue - nearValue));
   }
   if (generic) {
     MarkItem(VO_ITEM_DEPTH_RANGE);

@@ -90,13 +90,13 @@ float IntColor(GLint value) {
 // ---- Lights ---------------------------------------------------------------------------------
 
 void VO_HwLightfv(GLenum light, GLenum pname, const GLfloat* params) {
-  if (RunGeneric(VO_Lightfv, light, pname, params)) {
+  if (VO_RunGeneric(VO_Lightfv, light, pname, params)) {
     LightChanged(light, pname);
   }
 }
 
 void VO_HwLightiv(GLenum light, GLenum pname, const GLint* params) {
-  if (RunGeneric(VO_Lightiv, light, pname, params)) {
+  if (VO_RunGeneric(VO_Lightiv, light, pname, params)) {
     LightChanged(light, pname);
   }
 }
@@ -112,7 +112,7 @@ void VO_HwLighti(GLenum light, GLenum pname, GLint param) {
 // ---- Light model ----------------------------------------------------------------------------
 
 void VO_HwLightModelfv(GLenum pname, const GLfloat* params) {
-  if (RunGeneric(VO_LightModelfv, pname, params)) {
+  if (VO_RunGeneric(VO_LightModelfv, pname, params)) {
     ValidateState(vo_currentContext);
     if (const NameValue* entry = Find(kLightModelItems, pname)) {
       MarkItem(entry->value);
@@ -157,14 +157,14 @@ void VO_MarkMaterialChanged(GLenum /*face*/, GLenum pname) {
 }
 
 void VO_HwMaterialfv(GLenum face, GLenum pname, const GLfloat* params) {
-  if (RunGeneric(VO_Materialfv, face, pname, params)) {
+  if (VO_RunGeneric(VO_Materialfv, face, pname, params)) {
     ValidateState(vo_currentContext);
     VO_MarkMaterialChanged(face, pname);
   }
 }
 
 void VO_HwMaterialiv(GLenum face, GLenum pname, const GLint* params) {
-  if (RunGeneric(VO_Materialiv, face, pname, params)) {
+  if (VO_RunGeneric(VO_Materialiv, face, pname, params)) {
     ValidateState(vo_currentContext);
     VO_MarkMaterialChanged(face, pname);
   }

@@ -94,13 +94,13 @@ void TexGenChanged() {
 // ---- Fog ------------------------------------------------------------------------------------
 
 void VO_HwFogfv(GLenum pname, const GLfloat* params) {
-  if (RunGeneric(VO_Fogfv, pname, params)) {
+  if (VO_RunGeneric(VO_Fogfv, pname, params)) {
     MarkItemOf(kFogItems, pname);
   }
 }
 
 void VO_HwFogiv(GLenum pname, const GLint* params) {
-  if (RunGeneric(VO_Fogiv, pname, params)) {
+  if (VO_RunGeneric(VO_Fogiv, pname, params)) {
     MarkItemOf(kFogItems, pname);
   }
 }
@@ -116,13 +116,13 @@ void VO_HwFogi(GLenum pname, GLint param) {
 // ---- Texture environment --------------------------------------------------------------------
 
 void VO_HwTexEnvfv(GLenum target, GLenum pname, const GLfloat* params) {
-  if (RunGeneric(VO_Placeholder_TexEnvfv, target, pname, params)) {
+  if (VO_RunGeneric(VO_Placeholder_TexEnvfv, target, pname, params)) {
     TexEnvChanged(pname);
   }
 }
 
 void VO_HwTexEnviv(GLenum target, GLenum pname, const GLint* params) {
-  if (RunGeneric(VO_Placeholder_TexEnviv, target, pname, params)) {
+  if (VO_RunGeneric(VO_Placeholder_TexEnviv, target, pname, params)) {
     TexEnvChanged(pname);
   }
 }
@@ -143,7 +143,7 @@ void VO_HwTexParameterfv(GLenum target, GLenum pname, const GLfloat* params) {
     VO_ClampColorBits(border, params);
     params = border;
   }
-  if (RunGeneric(VO_Placeholder_TexParameterfv, target, pname, params)) {
+  if (VO_RunGeneric(VO_Placeholder_TexParameterfv, target, pname, params)) {
     TexParameterChanged(target, pname);
   }
 }
@@ -153,9 +153,9 @@ void VO_HwTexParameteriv(GLenum target, GLenum pname, const GLint* params) {
   if (pname == GL_TEXTURE_BORDER_COLOR) {
     float border[4];
     VO_IntColorToClampedFloat(border, params);
-    stored = RunGeneric(VO_Placeholder_TexParameterfv, target, pname, border);
+    stored = VO_RunGeneric(VO_Placeholder_TexParameterfv, target, pname, border);
   } else {
-    stored = RunGeneric(VO_Placeholder_TexParameteriv, target, pname, params);
+    stored = VO_RunGeneric(VO_Placeholder_TexParameteriv, target, pname, params);
   }
   if (stored) {
     TexParameterChanged(target, pname);
@@ -173,19 +173,19 @@ void VO_HwTexParameteri(GLenum target, GLenum pname, GLint param) {
 // ---- Texture generation ---------------------------------------------------------------------
 
 void VO_HwTexGenfv(GLenum coord, GLenum pname, const GLfloat* params) {
-  if (RunGeneric(VO_Placeholder_TexGenfv, coord, pname, params)) {
+  if (VO_RunGeneric(VO_Placeholder_TexGenfv, coord, pname, params)) {
     TexGenChanged();
   }
 }
 
 void VO_HwTexGendv(GLenum coord, GLenum pname, const GLdouble* params) {
-  if (RunGeneric(VO_Placeholder_TexGendv, coord, pname, params)) {
+  if (VO_RunGeneric(VO_Placeholder_TexGendv, coord, pname, params)) {
     TexGenChanged();
   }
 }
 
 void VO_HwTexGeniv(GLenum coord, GLenum pname, const GLint* params) {
-  if (RunGeneric(VO_Placeholder_TexGeniv, coord, pname, params)) {
+  if (VO_RunGeneric(VO_Placeholder_TexGeniv, coord, pname, params)) {
     TexGenChanged();
   }
 }

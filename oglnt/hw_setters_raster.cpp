@@ -16,7 +16,7 @@ namespace {
 // The wrappers whose only work of their own is the change item.
 template <typename Generic, typename... Arguments>
 void WrapWithItem(uint32_t item, Generic generic, Arguments... arguments) {
-  if (RunGeneric(generic, arguments...)) {
+  if (VO_RunGeneric(generic, arguments...)) {
     MarkItem(item);
   }
 }
@@ -37,7 +37,7 @@ void FitAccumToWindow(VO_Context* context, const VO_WindowExtent& window) {
 
 void VO_HwViewport(GLint x, GLint y, GLsizei width, GLsizei height) {
   // The generic routine validates and clamps the size first: a refused call changes nothing.
-  if (!RunGeneric(VO_Viewport, x, y, width, height)) {
+  if (!VO_RunGeneric(VO_Viewport, x, y, width, height)) {
     return;
   }
   VO_Context* context = vo_currentContext;
@@ -74,21 +74,21 @@ void VO_HwLineStipple(GLint factor, GLushort pattern) {
 }
 
 void VO_HwFrontFace(GLenum mode) {
-  if (RunGeneric(VO_FrontFace, mode)) {
+  if (VO_RunGeneric(VO_FrontFace, mode)) {
     ValidateState(vo_currentContext);
     MarkItem(VO_ITEM_FRONT_FACE);
   }
 }
 
 void VO_HwCullFace(GLenum mode) {
-  if (RunGeneric(VO_CullFace, mode)) {
+  if (VO_RunGeneric(VO_CullFace, mode)) {
     ValidateState(vo_currentContext);
     MarkItem(VO_ITEM_CULL_FACE);
   }
 }
 
 void VO_HwShadeModel(GLenum mode) {
-  if (RunGeneric(VO_ShadeModel, mode)) {
+  if (VO_RunGeneric(VO_ShadeModel, mode)) {
     VO_Context* context = vo_currentContext;
     VO_MarkStateChanged(context);
     ValidateState(context);
@@ -99,7 +99,7 @@ void VO_HwShadeModel(GLenum mode) {
 void VO_HwMatrixMode(GLenum mode) {
   // The generic routine chooses the live matrix and marks the item; the context's mode chooses
   // the stack of the matrix commands.
-  if (RunGeneric(VO_MatrixMode, mode)) {
+  if (VO_RunGeneric(VO_MatrixMode, mode)) {
     vo_currentContext->matrixMode = mode;
   }
 }

@@ -8,6 +8,7 @@
 #include "context.h"
 #include "current_context.h"
 #include "device_tables.h"
+#include "generic_call.h"
 #include "gl11.h"
 #include "memory.h"
 #include "state_block.h"
@@ -32,19 +33,6 @@ inline bool AcceptedCode(uint32_t code) {
   }
   if (code == VO_NO_CODE) {
     VO_RecordFirstError(GL_INVALID_ENUM);
-    return false;
-  }
-  return true;
-}
-
-// Runs a generic routine; false, with the per-call word cleared, when it failed. The word is
-// cleared first so that a failure of an earlier call does not count.
-template <typename Generic, typename... Arguments>
-bool RunGeneric(Generic generic, Arguments... arguments) {
-  vo_liveState.callFailed = GL_NO_ERROR;
-  generic(arguments...);
-  if (vo_liveState.callFailed != GL_NO_ERROR) {
-    vo_liveState.callFailed = GL_NO_ERROR;
     return false;
   }
   return true;

@@ -7,6 +7,7 @@
 
 #include "context.h"
 #include "current_context.h"
+#include "generic_call.h"
 #include "matrix_current.h"
 #include "matrix_math.h"
 #include "memory.h"
@@ -36,18 +37,6 @@ void MarkLevelChanged(VO_Context* context) {
   }
 }
 
-// Runs a current-matrix layer routine; false, with the per-call word cleared, when it failed.
-template <typename Layer, typename... Arguments>
-bool Apply(Layer layer, Arguments... arguments) {
-  vo_liveState.callFailed = GL_NO_ERROR;
-  layer(arguments...);
-  if (vo_liveState.callFailed != GL_NO_ERROR) {
-    vo_liveState.callFailed = GL_NO_ERROR;
-    return false;
-  }
-  return true;
-}
-
 // The operand of a command that changed the matrix, for the multMatrixHook.
 void NotifyMultiply(VO_Context* context, const float* operand) {
   MarkLevelChanged(context);
@@ -60,7 +49,7 @@ template <typename Layer, typename Notify, typename... Arguments>
 void Multiply(Layer layer, Notify notify, Arguments... arguments) {
   VO_Context* context = vo_currentContext;
   context->hooks.perCallHook(context);
-  if (Apply(layer, arguments...)) {
+  if (VO_RunGeneric(layer, arguments...)) {
     notify(context);
   }
 }
@@ -100,7 +89,7 @@ void LoadMatrix(const float* matrix) {
   }
   context->hooks.perCallHook(context);
   MarkLevelChanged(context);
-  if (Apply(VO_LoadCurrentMatrixf, matrix)) {
+  if (VO_RunGeneric(VO_LoadCurrentMatrixf, matrix)) {
     context->hooks.loadMatrixHook(context, matrix);
   }
 }
@@ -148,7 +137,7 @@ void VO_LoadIdentity() {
     VO_SetIdentityMatrix(stack->top->matrix);
     stack->changedFlags[stack->level] = 1;
   }
-  if (Apply(VO_LoadCurrentIdentity)) {
+  if (VO_RunGeneric(VO_LoadCurrentIdentity)) {
     context->hooks.loadIdentityHook(context);
   }
 }

@@ -28,7 +28,7 @@ void SetRasterPos(float x, float y, float z, float w) {
 // A successful body marks the raster position changed at the current attribute-stack level.
 template <typename... Arguments>
 void Execute(void (*body)(Arguments...), Arguments... arguments) {
-  if (vo_hw::RunGeneric(body, arguments...)) vo_hw::MarkItem(VO_ITEM_RASTER_POS);
+  if (VO_RunGeneric(body, arguments...)) vo_hw::MarkItem(VO_ITEM_RASTER_POS);
 }
 
 template <typename T>
