@@ -1,6 +1,7 @@
 // Command-buffer submission: the chain is read during the escape, its writes go to the
 // register file, kicks become draw events; then the board acts on the register image the way
 // the client expects (pending clear, accumulating words, a reported window move).
+#include "board/chip_raster.h"
 #include "board/reason_text.h"
 #include "board/simulated_board.h"
 
@@ -102,7 +103,10 @@ int32_t SimulatedBoard::Submit(Call& call) {
   // An empty batch (length 0) is a lone closing header: nothing to read.
   if (decodeSubmissions_ && packet.length > 0) DecodeBatch(*channel, submit, index);
 
+  // The client submits what it drew before a clear and then asks for the clear: the batch
+  // that comes with a pending clear was drawn after it.
   ApplyPendingClear(shared, drawable, index, submit);
+  RasterizeDraws({records_.draws.data() + submit.firstDraw, submit.drawCount}, submit, drawable);
   for (uint32_t offset = VO_SI_CHANGE; offset <= VO_SI_CLEAR_STATUS; offset += 4)
     SetSharedWord(shared, offset, 0);
 

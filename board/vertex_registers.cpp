@@ -37,7 +37,14 @@ bool VertexRegisters::Apply(const RegisterWrite& write, uint32_t submit,
   if (reg < kSetsBase || reg >= kSetsEnd) return true;
 
   const uint32_t within = (reg - kSetsBase) % VO_REG_SET_BYTES;
-  if (IsColor(within)) colorViaAlias_[(reg - kSetsBase) / VO_REG_SET_BYTES] = InAlias(write.reg);
+  if (IsColor(within)) {
+    colorViaAlias_[(reg - kSetsBase) / VO_REG_SET_BYTES] = InAlias(write.reg);
+    // A colour written through a flat alias is the colour of all three sets.
+    if (InAlias(write.reg))
+      for (uint32_t set = 0; set < VO_REG_VERTEX_SETS; ++set)
+        words_[(kSetsBase + set * VO_REG_SET_BYTES + within - kRegisterWindowBase) / 4] =
+            write.value;
+  }
   if (within != VO_VTX_KICK) return true;
 
   const uint32_t kick = write.value;

@@ -1,5 +1,6 @@
 // The chip's register file as the board models it: the q block and the three vertex register
-// sets (written directly or through their flat-shading aliases). A write to a kick register
+// sets (written directly or through their flat-shading aliases; a colour written through an
+// alias sets that colour in all three sets). A write to a kick register
 // becomes a draw event that names the sets it uses and their contents at that moment. The
 // file keeps its contents across batches, as the chip does.
 #pragma once

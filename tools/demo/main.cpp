@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "demo.h"
+#include "pictures.h"
 
 int main() {
   int failures = 0;
@@ -13,5 +14,6 @@ int main() {
     }
     std::printf("\n");
   }
+  std::printf("Pictures of the frames: %s\n", PictureFolder());
   return failures == 0 ? 0 : 1;
 }
