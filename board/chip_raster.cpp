@@ -36,7 +36,8 @@ bool Load(const VertexSnapshot& v, Vertex& out) {
   out.x = static_cast<double>(out.fx) / kSubpixel;
   out.y = static_cast<double>(out.fy) / kSubpixel;
   out.z = FloatOf(v.z);
-  out.color = {FloatOf(v.a), FloatOf(v.r), FloatOf(v.g), FloatOf(v.b)};
+  out.color = {FloatOf(v.drawColor[0]), FloatOf(v.drawColor[1]), FloatOf(v.drawColor[2]),
+               FloatOf(v.drawColor[3])};
   return true;
 }
 

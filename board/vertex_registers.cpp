@@ -24,6 +24,7 @@ VertexRegisters::VertexRegisters() { Reset(); }
 void VertexRegisters::Reset() {
   words_.fill(0);
   colorViaAlias_.fill(false);
+  for (auto& color : drawColors_) color.fill(0);
 }
 
 uint32_t VertexRegisters::Read(uint32_t reg) const {
@@ -38,12 +39,15 @@ bool VertexRegisters::Apply(const RegisterWrite& write, uint32_t submit,
 
   const uint32_t within = (reg - kSetsBase) % VO_REG_SET_BYTES;
   if (IsColor(within)) {
-    colorViaAlias_[(reg - kSetsBase) / VO_REG_SET_BYTES] = InAlias(write.reg);
-    // A colour written through a flat alias is the colour of all three sets.
-    if (InAlias(write.reg))
-      for (uint32_t set = 0; set < VO_REG_VERTEX_SETS; ++set)
-        words_[(kSetsBase + set * VO_REG_SET_BYTES + within - kRegisterWindowBase) / 4] =
-            write.value;
+    const uint32_t set = (reg - kSetsBase) / VO_REG_SET_BYTES;
+    const uint32_t component = (within - VO_VTX_A) / 4;
+    colorViaAlias_[set] = InAlias(write.reg);
+    // A colour written through a flat alias is the drawing colour of all three sets.
+    if (InAlias(write.reg)) {
+      for (auto& color : drawColors_) color[component] = write.value;
+    } else {
+      drawColors_[set][component] = write.value;
+    }
   }
   if (within != VO_VTX_KICK) return true;
 
@@ -68,7 +72,7 @@ bool VertexRegisters::Apply(const RegisterWrite& write, uint32_t submit,
                          word(VO_VTX_S), word(VO_VTX_T), word(VO_VTX_LOD), word(VO_VTX_FOG),
                          word(VO_VTX_A), word(VO_VTX_R), word(VO_VTX_G), word(VO_VTX_B),
                          word(VO_VTX_X), word(VO_VTX_Y), word(VO_VTX_Z),
-                         colorViaAlias_[set]};
+                         colorViaAlias_[set], drawColors_[set]};
   }
   events.push_back(event);
   return true;

@@ -1,6 +1,5 @@
 // The chip's register file as the board models it: the q block and the three vertex register
-// sets (written directly or through their flat-shading aliases; a colour written through an
-// alias sets that colour in all three sets). A write to a kick register
+// sets (written directly or through their flat-shading aliases). A write to a kick register
 // becomes a draw event that names the sets it uses and their contents at that moment. The
 // file keeps its contents across batches, as the chip does.
 #pragma once
@@ -23,6 +22,9 @@ struct VertexSnapshot {
   uint32_t set;
   uint32_t s, t, lod, fog, a, r, g, b, x, y, z;  // raw register words
   bool colorViaAlias;  // the last colour write to the set came through its flat alias
+  // The colour the chip draws the vertex with, a r g b: a colour written through any set's
+  // flat alias is the drawing colour of all three sets until a set's own colour is written.
+  std::array<uint32_t, 4> drawColor;
 };
 
 struct DrawEvent {
@@ -52,6 +54,7 @@ class VertexRegisters {
   static constexpr uint32_t kWords = (kRegisterWindowEnd - kRegisterWindowBase) / 4;
   std::array<uint32_t, kWords> words_;
   std::array<bool, 3> colorViaAlias_;
+  std::array<std::array<uint32_t, 4>, 3> drawColors_;  // a r g b per set
 };
 
 }  // namespace board

@@ -186,7 +186,9 @@ TEST_F(ChipRasterTest, StripCoversItsPolygonOnceWithoutGaps) {
     const std::vector<Point2> quad = {top[i], top[i + 1], bottom[i + 1], bottom[i]};
     for (int y = 0; y < 50; ++y)
       for (int x = 0; x < 55; ++x)
-        if (Side(quad, x, y) > 0) ASSERT_EQ(At(x, y), 0xFF100000u) << x << "," << y;
+        if (Side(quad, x, y) > 0) {
+          ASSERT_EQ(At(x, y), 0xFF100000u) << x << "," << y;
+        }
   }
   for (int y = 0; y < 50; ++y)
     for (int x = 0; x < 55; ++x) ASSERT_NE(At(x, y), 0xFF200000u) << "overlap at " << x << "," << y;
