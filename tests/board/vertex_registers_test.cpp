@@ -99,6 +99,22 @@ TEST_F(VertexRegistersTest, FlatAliasWritesTheSetAndMarksItsColours) {
   EXPECT_FALSE(events_.back().vertices[0].colorViaAlias);
 }
 
+TEST_F(VertexRegistersTest, FlatAliasColourIsTheDrawingColourOfAllSets) {
+  LoadSets();
+  Write(VO_REG_VERTEX_SET0 + VO_VTX_R, 0x100);
+  Write(VO_REG_VERTEX_SET2 + VO_REG_FLAT_ALIAS + VO_VTX_R, 0x4400);
+  Write(VO_REG_VERTEX_SET0 + VO_VTX_KICK, 3);
+  ASSERT_EQ(events_.size(), 1u);
+  for (const auto& v : events_[0].vertices) EXPECT_EQ(v.drawColor[1], 0x4400u) << v.set;
+  EXPECT_EQ(events_[0].vertices[0].r, 0x100u);  // the set's own register keeps its word
+
+  // A set's own colour write takes its drawing colour back.
+  Write(VO_REG_VERTEX_SET1 + VO_VTX_R, 0x200);
+  Write(VO_REG_VERTEX_SET0 + VO_VTX_KICK, 3);
+  EXPECT_EQ(events_[1].vertices[1].drawColor[1], 0x200u);
+  EXPECT_EQ(events_[1].vertices[0].drawColor[1], 0x4400u);
+}
+
 TEST_F(VertexRegistersTest, SetsKeepTheirContentsBetweenKicks) {
   LoadSets();
   Write(VO_REG_VERTEX_SET0 + VO_VTX_KICK, 3);
