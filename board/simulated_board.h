@@ -59,6 +59,7 @@ class SimulatedBoard final : public platform::DisplayDriver {
   const TextureMemory& textureMemory() const { return textures_; }
   const VertexRegisters& registers() const { return registers_; }
   uint32_t liveContexts() const { return liveContexts_; }
+  size_t openChannels() const { return channels_.OpenCount(); }
   const std::vector<uint32_t>* FindPalette(HWND hwnd, uint32_t layer) const;
 
  private:
