@@ -89,6 +89,12 @@ bool ChannelTable::HasOpenChannelOn(uint32_t dc) const {
   return false;
 }
 
+size_t ChannelTable::OpenCount() const {
+  size_t open = 0;
+  for (const auto& [handle, channel] : channels_) open += channel.open ? 1 : 0;
+  return open;
+}
+
 BufferId ChannelTable::BufferOf(const Channel& channel, uint32_t address) const {
   if (address - channel.bufferA < channel.bufferSize) return BufferId::A;
   if (address - channel.bufferB < channel.bufferSize) return BufferId::B;

@@ -41,6 +41,7 @@ class ChannelTable {
   Channel* ByHandle(uint32_t handle);
   Channel* BySharedInfo(uint32_t sharedInfo);  // open or closed
   bool HasOpenChannelOn(uint32_t dc) const;
+  size_t OpenCount() const;
   BufferId BufferOf(const Channel& channel, uint32_t address) const;
 
   void Reset();  // unmaps everything

@@ -134,6 +134,8 @@ DrawableBuffers* DrawableTable::Find(uint32_t hwnd) {
 }
 
 void DrawableTable::Move(uint32_t hwnd, const platform::Rect& screen) {
+  // A rectangle no window can have (only a test reports one) leaves the buffers as they are.
+  if (!platform::WindowRectIsHoldable(screen)) return;
   auto it = drawables_.find(hwnd);
   if (it == drawables_.end())
     it = drawables_.emplace(hwnd, Entry{DrawableBuffers(screen), std::nullopt}).first;

@@ -92,6 +92,11 @@ void SimulatedBoard::Reset(const BoardConfig& config) {
   sequence_ = 0;
 }
 
+void SimulatedBoard::ClearRecords() {
+  std::lock_guard lock(mutex_);
+  records_ = Records{};
+}
+
 void SimulatedBoard::ForceResult(uint32_t command, int32_t result) {
   std::lock_guard lock(mutex_);
   forcedResults_[command] = result;
@@ -105,6 +110,11 @@ void SimulatedBoard::ClearForcedResult(uint32_t command) {
 void SimulatedBoard::PatchReply(uint32_t command, uint32_t offset, uint32_t value) {
   std::lock_guard lock(mutex_);
   replyPatches_[command].emplace_back(offset, value);
+}
+
+void SimulatedBoard::ClearReplyPatches(uint32_t command) {
+  std::lock_guard lock(mutex_);
+  replyPatches_.erase(command);
 }
 
 void SimulatedBoard::ReportWindowMove(const platform::Rect& rect) {

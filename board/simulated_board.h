@@ -34,6 +34,8 @@ class SimulatedBoard final : public platform::DisplayDriver {
   // Forgets everything (records, overrides, channels and their memory, buffers, texture
   // memory, registers) and starts over with `config`.
   void Reset(const BoardConfig& config = DefaultBoardConfig());
+  // Forgets what was recorded and keeps the board's state, for runs too long to record whole.
+  void ClearRecords();
 
   // Overrides. A forced result <= 0 refuses the sub-command without acting on it; a forced
   // result > 0 replaces the result of a handled one (for example the entry count of 11).
@@ -41,6 +43,7 @@ class SimulatedBoard final : public platform::DisplayDriver {
   void ClearForcedResult(uint32_t command);
   // Puts `value` at byte `offset` of the sub-command's reply after the board filled it.
   void PatchReply(uint32_t command, uint32_t offset, uint32_t value);
+  void ClearReplyPatches(uint32_t command);
   // The next submission reports this window rectangle as moved (status bit 0 and the
   // rectangle in the shared block) and the drawable moves there.
   void ReportWindowMove(const platform::Rect& rect);
@@ -56,6 +59,7 @@ class SimulatedBoard final : public platform::DisplayDriver {
   const TextureMemory& textureMemory() const { return textures_; }
   const VertexRegisters& registers() const { return registers_; }
   uint32_t liveContexts() const { return liveContexts_; }
+  size_t openChannels() const { return channels_.OpenCount(); }
   const std::vector<uint32_t>* FindPalette(HWND hwnd, uint32_t layer) const;
 
  private:

@@ -75,6 +75,10 @@ VP_STATUS APIENTRY FindAdapter(PVOID hwDeviceExtension, PVOID, char16_t*,
   // configuration ports could be claimed.
   if (ext->getConfigData != VideoPortGetBusData) {
     ext->ioPortBase = VideoPortGetDeviceBase(ext, PHYSICAL_ADDRESS{0}, 0xD000, TRUE);
+    if (ext->ioPortBase == nullptr) {
+      LogError(ext, EventConfigPortMapFailed);
+      return start.Fail(ERROR_INVALID_PARAMETER);
+    }
   }
 
   start.bridgeOpened = true;

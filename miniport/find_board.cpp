@@ -137,7 +137,8 @@ BOOLEAN MapConfigPorts(DeviceExtension* ext, BOOLEAN open, BOOLEAN* claimConfigP
     }
     ext->ioPortBase = VideoPortGetDeviceBase(ext, PHYSICAL_ADDRESS{0}, 0xD000, TRUE);
     *configPortRange = kConfigPortRange;
-    return TRUE;
+    // Every configuration access goes through this mapping.
+    return ext->ioPortBase != nullptr ? TRUE : FALSE;
   }
   VideoPortFreeDeviceBase(ext, ext->ioPortBase);
   ext->ioPortBase = nullptr;

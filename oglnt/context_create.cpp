@@ -12,6 +12,7 @@
 #include "gdi.h"
 #include "memory.h"
 #include "thread_info.h"
+#include "window_rect.h"
 #include "window_state.h"
 
 namespace {
@@ -61,11 +62,19 @@ VO_Device* CreateDevice(const VO_CreateContextReply& reply, uint32_t sharedInfo)
   return vo_deviceClass->create(&desc);
 }
 
+// The window the reply describes: its size, and for a layer context its rectangle.
+bool WindowIsPossible(const VO_CreateContextReply& reply, const Plane& plane) {
+  VO_DeviceDesc desc;
+  std::memcpy(&desc, reply.deviceDesc, sizeof desc);
+  return VO_WindowSizeIsPossible(desc.width, desc.height) &&
+         (!plane.layerContext || VO_WindowRectIsPossible(reply.window));
+}
+
 VO_Context* Build(HDC hdc, int pixelFormat, const Plane& plane, const VO_CreateContextReply& reply,
                   const VO_ChannelInfo& channel) {
   const uint8_t layer = static_cast<uint8_t>(plane.layer);
   // The rings and every packet address registers from the one aperture the channel names.
-  if (reply.aperture != channel.aperture) {
+  if (reply.aperture != channel.aperture || !WindowIsPossible(reply, plane)) {
     Abandon(nullptr, layer);
     return nullptr;
   }

@@ -8,6 +8,7 @@
 #include "gdi.h"
 #include "proc_table.h"
 #include "thread_info.h"
+#include "window_rect.h"
 #include "window_state.h"
 
 VO_EXPORT const GLCLTPROCTABLE* APIENTRY DrvSetContext(HDC hdc, DHGLRC handle,
@@ -23,7 +24,8 @@ VO_EXPORT const GLCLTPROCTABLE* APIENTRY DrvSetContext(HDC hdc, DHGLRC handle,
   packet.hdc = VO_ClientAddress(hdc);
   packet.context = handle;
   VO_MakeCurrentReply reply{};
-  const bool accepted = VO_SendEscape(VO_DcRoute::Given, hdc, packet, &reply) > 0;
+  const bool accepted = VO_SendEscape(VO_DcRoute::Given, hdc, packet, &reply) > 0 &&
+                        VO_WindowRectIsPossible(reply.window);
   // A refused make-current still makes the context current; only the window rectangle, which
   // the reply then lacks, keeps its previous value.
   context->window = WindowFromDC(hdc);

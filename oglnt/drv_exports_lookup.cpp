@@ -15,6 +15,16 @@ struct ExtensionProc {
 };
 constexpr ExtensionProc kExtensionProcs[] = {{"", nullptr}};
 
+// An entry with a procedure whose name is the one asked for; the empty sentinel names nothing.
+PROC FindExtensionProc(const char* name) {
+  for (const ExtensionProc& entry : kExtensionProcs) {
+    if (entry.procedure != nullptr && std::strcmp(name, entry.name) == 0) {
+      return entry.procedure;
+    }
+  }
+  return nullptr;
+}
+
 constexpr ULONG kInterfaceVersion = 2;
 
 // Kept for the system's library; the driver calls none of them.
@@ -38,13 +48,9 @@ VO_EXPORT PROC APIENTRY DrvGetProcAddress(LPCSTR name) {
     SetLastError(ERROR_INVALID_HANDLE);
     return nullptr;
   }
-  if (name != nullptr) {
-    for (const ExtensionProc& entry : kExtensionProcs) {
-      if (std::strcmp(name, entry.name) == 0) {
-        return entry.procedure;
-      }
-    }
+  const PROC procedure = name != nullptr ? FindExtensionProc(name) : nullptr;
+  if (procedure == nullptr) {
+    SetLastError(ERROR_PROC_NOT_FOUND);
   }
-  SetLastError(ERROR_PROC_NOT_FOUND);
-  return nullptr;
+  return procedure;
 }

@@ -97,7 +97,9 @@ VO_EXPORT int APIENTRY DrvSetLayerPaletteEntries(HDC hdc, int layer, int start, 
   auto packet =
       PalettePacket<VO_SetLayerPalettePacket>(VO_ESC_SET_LAYER_PALETTE, layer, start, span);
   std::copy_n(entries, span, packet.entries);
-  return VO_SendEscape(VO_DcRoute::Given, hdc, packet);
+  // The display driver's count is bounded by what was sent; a failure sets none.
+  const int set = VO_SendEscape(VO_DcRoute::Given, hdc, packet);
+  return set <= 0 ? 0 : static_cast<int>(std::min(static_cast<uint32_t>(set), span));
 }
 
 VO_EXPORT BOOL APIENTRY DrvRealizeLayerPalette(HDC hdc, int layer, BOOL realize) {

@@ -9,6 +9,7 @@
 #include "kernel32.h"
 #include "state_block.h"
 #include "thread_info.h"
+#include "window_rect.h"
 #include "window_state.h"
 
 namespace {
@@ -52,6 +53,9 @@ void ApplyWindowMove(VO_Device* device, uint32_t sharedInfo) {
   status &= ~VO_SI_STATUS_WINDOW_MOVED;
   VO_ScreenRect rect;
   std::memcpy(&rect, &shared[VO_SI_WINDOW_LEFT / 4], sizeof rect);
+  if (!VO_WindowRectIsPossible(rect)) {
+    return;  // an impossible move is not applied: the window stays where it was
+  }
   const int32_t width = rect.right - rect.left;
   const int32_t height = rect.bottom - rect.top;
   VO_DeviceSetWindowRect(device, rect);

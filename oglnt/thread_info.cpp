@@ -13,10 +13,19 @@ void SetThreadInfo(VO_ThreadInfo* info) {
 }
 
 // The submission walks packets a word at a time from each buffer's base, and a batch must fit
-// between the base and the limits.
+// between the base and the limits; the shared block is read as words. The reply comes from
+// outside the driver, so a buffer that wraps the address space or a size the signed limit
+// arithmetic cannot hold refuses the channel.
+bool BufferIsUsable(uint32_t base, uint32_t size) {
+  return base != 0 && base % 4 == 0 && uint64_t{base} + size <= (uint64_t{1} << 32);
+}
+
 bool ChannelIsUsable(const VO_ChannelInfo& channel) {
-  const bool aligned = (channel.bufferA % 4) == 0 && (channel.bufferB % 4) == 0;
-  return aligned && channel.bufferSize >= VO_MIN_DMA_BUFFER_BYTES;
+  const bool sized = channel.bufferSize >= VO_MIN_DMA_BUFFER_BYTES &&
+                     channel.bufferSize <= VO_MAX_DMA_BUFFER_BYTES;
+  const bool shared = channel.sharedInfo != 0 && channel.sharedInfo % 4 == 0;
+  return sized && shared && BufferIsUsable(channel.bufferA, channel.bufferSize) &&
+         BufferIsUsable(channel.bufferB, channel.bufferSize);
 }
 
 void CloseChannel(const VO_ChannelInfo* channel) {

@@ -21,6 +21,8 @@ static_assert(sizeof(VO_ThreadInfo) == 16);
 // Smallest DMA buffer the batch limits fit in: a batch's hard limit (size - 832 bytes past its
 // start) must not fall below its soft limit (size x 7/8 - 320), which holds from 4096 bytes on.
 inline constexpr uint32_t VO_MIN_DMA_BUFFER_BYTES = 4096;
+// Limits are computed as signed 32-bit offsets from a buffer's base.
+inline constexpr uint32_t VO_MAX_DMA_BUFFER_BYTES = 0x7FFFFFFFu;
 
 // The calling thread's record, or null.
 VO_ThreadInfo* VO_GetThreadInfo();

@@ -60,18 +60,23 @@ Handle AsHandle(uint32_t value) {
   return reinterpret_cast<Handle>(static_cast<uintptr_t>(value));
 }
 
-bool Inverted(const Rect& r) { return r.right < r.left || r.bottom < r.top; }
+
 
 std::atomic<DisplayDriver*> displayDriver{nullptr};
 
 }  // namespace
+
+bool WindowRectIsHoldable(const Rect& r) {
+  const int64_t width = int64_t{r.right} - r.left, height = int64_t{r.bottom} - r.top;
+  return width >= 0 && height >= 0 && width <= kMaxWindowExtent && height <= kMaxWindowExtent;
+}
 
 void InstallDisplayDriver(DisplayDriver* driver) { displayDriver.store(driver); }
 
 DisplayDriver* InstalledDisplayDriver() { return displayDriver.load(); }
 
 WindowDc CreateWindowDC(int pixelFormat, Rect screen) {
-  if (Inverted(screen)) return {};
+  if (!WindowRectIsHoldable(screen)) return {};
   Gdi& gdi = TheGdi();
   std::lock_guard guard(gdi.lock);
   const uint32_t hwnd = gdi.NewHandle();
@@ -85,7 +90,7 @@ WindowDc CreateWindowDC(int pixelFormat, Rect screen) {
 }
 
 bool SetWindowRect(HWND hwnd, Rect screen) {
-  if (Inverted(screen)) return false;
+  if (!WindowRectIsHoldable(screen)) return false;
   Gdi& gdi = TheGdi();
   std::lock_guard guard(gdi.lock);
   auto it = gdi.windows.find(Gdi::Value(hwnd));

@@ -46,14 +46,20 @@ __attribute__((visibility("default"))) DisplayDriver* InstalledDisplayDriver();
 // never mapped, so they can never equal a real pointer; unknown or deleted handles are
 // refused by every call. A handle is never reused.
 
+// The widest and tallest window: its buffers' byte sizes then fit in 32 bits. The board keeps
+// whole buffers per window, so a rectangle it could not hold is refused.
+inline constexpr int64_t kMaxWindowExtent = 16384;
+PLATFORM_EXPORT bool WindowRectIsHoldable(const Rect& r);
+
 // A window on the board's screen with its DC. Both are null when the rectangle is
-// inverted or handles have run out.
+// inverted or wider or taller than kMaxWindowExtent, or handles have run out.
 struct WindowDc {
   HWND hwnd;
   HDC hdc;
 };
 PLATFORM_EXPORT WindowDc CreateWindowDC(int pixelFormat, Rect screen);
-// Moves or resizes the window; false for an unknown window or an inverted rectangle.
+// Moves or resizes the window; false for an unknown window or a rectangle CreateWindowDC
+// refuses.
 PLATFORM_EXPORT bool SetWindowRect(HWND hwnd, Rect screen);
 // Destroys the window and its DC (DeleteDC refuses window DCs, as they belong to the window).
 PLATFORM_EXPORT bool DestroyWindowDC(HWND hwnd);

@@ -69,6 +69,30 @@ TEST_F(FindAdapterTest, AWindowThatCannotBeMappedIsRefused) {
   ExpectNothingKept();
 }
 
+// Every configuration access goes through the port mapping: a refused one fails the start at
+// once, with no access through a null base. The ports are mapped for discovery, then again for
+// the adapter's life on boards whose mechanism works through them.
+class PortMappingTest : public FindAdapterTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PortMappingTest, ConfigurationPortsThatCannotBeMappedRefuseTheBoardAtOnce) {
+  const int refused = GetParam();
+  int portMappings = 0;
+  vp::InjectFault([&](const vp::ServiceCall& c) {
+    return c.service == vp::Service::GetDeviceBase && c.inIoSpace && c.length == 0xD000 &&
+           ++portMappings == refused;
+  });
+  const VP_STATUS status = Start();
+  ASSERT_GE(portMappings, refused) << "the board maps its ports fewer times";
+  // Discovery refuses the board; the adapter's own mapping refuses the start.
+  const VP_STATUS expected = refused == 1 ? VP_STATUS{ERROR_DEV_NOT_EXIST}
+                                          : VP_STATUS{ERROR_INVALID_PARAMETER};
+  EXPECT_EQ(status, expected);
+  EXPECT_EQ(LoggedIds(), std::vector<ULONG>{EventConfigPortMapFailed});
+  ExpectNothingKept();
+}
+
+INSTANTIATE_TEST_SUITE_P(EachMapping, PortMappingTest, ::testing::Values(1, 2));
+
 TEST_F(FindAdapterTest, AShortReadOfTheBridgeRevisionRefusesTheBoardUnlogged) {
   vp::InjectFault([](const vp::ServiceCall& c) {
     return c.service == vp::Service::GetBusData && c.offset == 8;

@@ -3,6 +3,8 @@
 // current context, layer contexts and the host buffers that follow the window.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstddef>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -124,6 +126,48 @@ TEST_F(LifecycleTest, ARefusedMakeCurrentStillMakesTheContextCurrent) {
   EXPECT_EQ(window.left, before.left);
   EXPECT_EQ(window.bottom, before.bottom);
   EXPECT_TRUE(Delete(context));
+}
+
+// Rectangles the display driver answers whose sums would leave 32 bits are refused answers:
+// make-current keeps the rectangle it had, creation fails cleanly.
+constexpr int32_t kImpossibleCorners[] = {INT32_MIN, INT32_MAX, -40000, 40000};
+
+TEST_F(LifecycleTest, AnImpossibleMakeCurrentRectangleIsARefusedReply) {
+  VO_Context* context = Create(kRgbaFull);
+  ASSERT_NE(context, nullptr);
+  const VO_ScreenRect before = {1, 2, 3, 4};
+  for (uint32_t corner = 0; corner < 4; ++corner) {
+    for (int32_t value : kImpossibleCorners) {
+      SCOPED_TRACE(testing::Message() << "corner " << corner << " = " << value);
+      VO_DeviceSetWindowRect(context->device, before);
+      Board().PatchReply(VO_ESC_MAKE_CURRENT, offsetof(VO_MakeCurrentReply, window) + 4 * corner,
+                         static_cast<uint32_t>(value));
+      EXPECT_EQ(DrvSetContext(Dc(kRgbaFull), VO_ContextHandle(context), nullptr), nullptr);
+      EXPECT_EQ(context->device->window.right, before.right);
+      EXPECT_EQ(context->device->window.bottom, before.bottom);
+      DrvReleaseContext(VO_ContextHandle(context));
+      Board().ClearReplyPatches(VO_ESC_MAKE_CURRENT);
+    }
+  }
+  EXPECT_TRUE(Delete(context));
+}
+
+TEST_F(LifecycleTest, AnImpossibleWindowInTheCreateReplyFailsTheCreation) {
+  const uint32_t blocks = BlocksSinceAttach();
+  for (uint32_t offset : {VO_CREATE_REPLY_WIDTH, VO_CREATE_REPLY_HEIGHT}) {
+    for (int32_t value : {-1, INT32_MAX, 40000}) {
+      SCOPED_TRACE(testing::Message() << "offset " << offset << " = " << value);
+      Board().PatchReply(VO_ESC_CREATE_CONTEXT, offset, static_cast<uint32_t>(value));
+      EXPECT_EQ(DrvCreateContext(Dc(kRgbaFull)), 0u);
+      EXPECT_EQ(vo_contextListHead, nullptr);
+      EXPECT_EQ(BlocksSinceAttach(), blocks);
+      Board().ClearReplyPatches(VO_ESC_CREATE_CONTEXT);
+    }
+  }
+  Board().PatchReply(VO_ESC_CREATE_LAYER_CONTEXT, offsetof(VO_CreateContextReply, window),
+                     static_cast<uint32_t>(INT32_MIN));
+  EXPECT_EQ(DrvCreateLayerContext(Dc(kRgbaFull), context_test::kOverlay), 0u);
+  EXPECT_EQ(BlocksSinceAttach(), blocks);
 }
 
 TEST_F(LifecycleTest, ReleaseClearsTheThreadButKeepsTheProcessCurrentContext) {

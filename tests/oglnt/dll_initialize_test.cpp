@@ -200,6 +200,16 @@ const AttachFailure kAttachFailures[] = {
      [] { Board().PatchReply(VO_ESC_OPEN_CHANNEL, offsetof(VO_ChannelInfo, bufferB), 0x90000002); }},
     {"buffers below the batch limits",
      [] { Board().PatchReply(VO_ESC_OPEN_CHANNEL, offsetof(VO_ChannelInfo, bufferSize), 4092); }},
+    {"buffer size beyond the signed limits",
+     [] { Board().PatchReply(VO_ESC_OPEN_CHANNEL, offsetof(VO_ChannelInfo, bufferSize), 0x80000000); }},
+    {"buffer A null",
+     [] { Board().PatchReply(VO_ESC_OPEN_CHANNEL, offsetof(VO_ChannelInfo, bufferA), 0); }},
+    {"buffer B wrapping the address space",
+     [] { Board().PatchReply(VO_ESC_OPEN_CHANNEL, offsetof(VO_ChannelInfo, bufferB), 0xFFFFF000); }},
+    {"shared block null",
+     [] { Board().PatchReply(VO_ESC_OPEN_CHANNEL, offsetof(VO_ChannelInfo, sharedInfo), 0); }},
+    {"shared block not word aligned",
+     [] { Board().PatchReply(VO_ESC_OPEN_CHANNEL, offsetof(VO_ChannelInfo, sharedInfo), 0x90000001); }},
 };
 
 TEST_F(DllInitializeTest, AFailedProcessAttachFailsTheLoadAndLeavesNothing) {

@@ -44,7 +44,7 @@ TEST_F(InterfaceTest, NoExtensionProcedureIsOffered) {
   EXPECT_EQ(GetLastError(), DWORD{ERROR_PROC_NOT_FOUND});
   SetLastError(1234);
   EXPECT_EQ(DrvGetProcAddress(""), nullptr);
-  EXPECT_EQ(GetLastError(), 1234u) << "the empty name is in the table";
+  EXPECT_EQ(GetLastError(), DWORD{ERROR_PROC_NOT_FOUND}) << "the empty name is an unknown name";
 
   DrvReleaseContext(VO_ContextHandle(context));
   EXPECT_EQ(DrvGetProcAddress("glAddSwapHintRectWIN"), nullptr);
@@ -362,9 +362,11 @@ TEST_F(InterfaceTest, ADisplayDriverAnsweringMoreEntriesThanAskedForOverrunsNoth
   std::vector<COLORREF> read(8, 0xDEADBEEF);
   EXPECT_EQ(DrvGetLayerPaletteEntries(Dc(kRgbaFull), 1, 0, 5, read.data()), 5);
   EXPECT_EQ(read[5], 0xDEADBEEF);
-  Board().ForceResult(VO_ESC_SET_LAYER_PALETTE, 77);
-  EXPECT_EQ(DrvSetLayerPaletteEntries(Dc(kRgbaFull), 1, 0, 5, read.data()), 77)
-      << "the escape's result as the display driver gives it";
+  for (const auto& [answered, reported] : {std::pair{77, 5}, {100000, 5}, {3, 3}, {-1, 0}}) {
+    Board().ForceResult(VO_ESC_SET_LAYER_PALETTE, answered);
+    EXPECT_EQ(DrvSetLayerPaletteEntries(Dc(kRgbaFull), 1, 0, 5, read.data()), reported)
+        << "the display driver answered " << answered << " for 5 entries";
+  }
 }
 
 TEST_F(InterfaceTest, PalettesNeedAThreadRecord) {

@@ -4,6 +4,8 @@
 // block, a refused batch, and the slot layout the hardware flush sets.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <string>
 #include <vector>
 
@@ -106,6 +108,17 @@ TEST_F(SubmitTest, StippleTextureUnderPerspectiveMarksTheNextSubmission) {
   DrawPoint(30);
   VO_Flush();
   EXPECT_EQ(Submits()[2].command, VO_ESC_SUBMIT);
+}
+
+TEST_F(SubmitTest, AnImpossibleWindowMoveIsNotApplied) {
+  const VO_ScreenRect before = context->device->window;
+  core_test::Board().ReportWindowMove({INT32_MIN, 0, INT32_MAX, 100});
+  DrawPoint(10);
+  VO_Flush();
+  ASSERT_TRUE(Submits()[0].moveReported);
+  EXPECT_EQ(context->device->window.left, before.left);
+  EXPECT_EQ(context->device->window.right, before.right);
+  EXPECT_EQ(Shared(VO_SI_STATUS) & VO_SI_STATUS_WINDOW_MOVED, 0u) << "the report is taken";
 }
 
 TEST_F(SubmitTest, AWindowMoveIsAppliedOnceAfterTheSubmission) {

@@ -1,6 +1,7 @@
 // Device contexts: kinds, counts, refusal of unknown handles and ExtEscape routing.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <set>
 #include <thread>
@@ -75,6 +76,29 @@ TEST_F(GdiTest, WindowDcDescribesItsWindow) {
   EXPECT_EQ(info.screen.bottom, 8);
   EXPECT_FALSE(platform::SetWindowRect(window.hwnd, Rect{10, 0, 9, 8}));
   EXPECT_EQ(platform::CreateWindowDC(1, Rect{0, 10, 5, 9}).hdc, nullptr);
+}
+
+// Rectangles whose buffers the board could not hold, or whose extent overflows 32 bits.
+TEST_F(GdiTest, WindowsTooLargeToHoldAreRefused) {
+  constexpr int32_t kMax = static_cast<int32_t>(platform::kMaxWindowExtent);
+  const Rect refused[] = {{0, 0, kMax + 1, 8},
+                          {0, 0, 8, kMax + 1},
+                          {0, 0, 65536, 65536},
+                          {INT32_MIN, 0, INT32_MAX, 8},
+                          {0, INT32_MIN, 8, INT32_MAX}};
+  const platform::WindowDc window = platform::CreateWindowDC(1, kRect);
+  for (const Rect& r : refused) {
+    SCOPED_TRACE(testing::Message() << r.left << "," << r.top << "," << r.right << "," << r.bottom);
+    EXPECT_EQ(platform::CreateWindowDC(1, r).hdc, nullptr);
+    EXPECT_FALSE(platform::SetWindowRect(window.hwnd, r));
+  }
+  const platform::WindowDc largest = platform::CreateWindowDC(1, Rect{-5, -5, kMax - 5, kMax - 5});
+  EXPECT_NE(largest.hdc, nullptr);
+  DcInfo info{};
+  ASSERT_TRUE(platform::QueryDc(window.hdc, &info));
+  EXPECT_EQ(info.screen.right, kRect.right) << "a refused move leaves the window where it was";
+  platform::DestroyWindowDC(largest.hwnd);
+  platform::DestroyWindowDC(window.hwnd);
 }
 
 TEST_F(GdiTest, OnlyTheDisplayDriverNameMakesADc) {
