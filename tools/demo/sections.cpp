@@ -8,6 +8,7 @@ std::span<const DemoSection> DemoSections() {
       {"GL calls through the loader on a current context", RunGlCallsDemo},
       {"First primitives: glBegin, glVertex and glEnd drawn by the board", RunPrimitivesDemo},
       {"A frame: clear, matrices, coloured triangles, strips and fans", RunSceneDemo},
+      {"Settings page: the board's options applied and read at the next start", RunSettingsDemo},
   };
   return sections;
 }
