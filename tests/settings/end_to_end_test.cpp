@@ -105,4 +105,17 @@ TEST_F(EndToEndTest, ThePagesChoicesReachTheMiniportsNextStart) {
   }
 }
 
+// Without a restart the display driver's next mode count already reads the mode values.
+TEST_F(EndToEndTest, TheNextModeCountReadsTheValuesWithoutARestart) {
+  ASSERT_EQ(Start().modeFlags, 0x1F0004u);
+  ASSERT_TRUE(board::AttachPlaceholderBoardConfigAnswer());
+  ASSERT_NE(OpenPage(), nullptr);
+  ASSERT_TRUE(sheet->Click(IDC_STENCIL_PLANES));
+  EXPECT_EQ(sheet->Apply(), PSNRET_NOERROR);  // the restart prompt answered No
+  EXPECT_TRUE(platform::security::Calls().empty());
+  const Started now = Inspect(*boot);
+  ASSERT_FALSE(now.modes.empty());
+  EXPECT_EQ(now.modes[0].DriverSpecificAttributeFlags, 0x170004u);
+}
+
 }  // namespace
