@@ -20,6 +20,22 @@ inline constexpr ULONG IOCTL_TARVEL_DMA_TIMING_TEST = TarvelRequestCode(0x938);
 // The one request served to every caller that can open the device (the settings page).
 inline constexpr ULONG IOCTL_TARVEL_QUERY_BOARD_CONFIG = TarvelRequestCode(0x960);
 
+// The reply of IOCTL_TARVEL_QUERY_BOARD_CONFIG, through which the settings page knows the board.
+inline constexpr uint32_t kBoardConfigVersion = 2;
+struct BoardConfig {
+  uint32_t chipDeviceId;
+  uint32_t chipVendorId;
+  uint32_t version;         // kBoardConfigVersion
+  uint32_t chipRevision;    // configuration dword 8 of the chip
+  uint32_t bridgeDeviceId;
+  uint32_t bridgeVendorId;
+  uint32_t bridgeRevision;  // configuration dword 8 of the bridge
+  uint32_t dacKind;         // DacKind
+  uint32_t ramChipCount;    // 4, 6 or 12
+};
+static_assert(sizeof(BoardConfig) == 36);
+static_assert(offsetof(BoardConfig, bridgeDeviceId) == 16 && offsetof(BoardConfig, dacKind) == 28);
+
 // The reply of IOCTL_TARVEL_QUERY_CHIP_SUMMARY.
 struct ChipSummary {
   uint32_t dacKind;

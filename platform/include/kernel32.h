@@ -33,6 +33,14 @@ PLATFORM_API BOOL WINAPI SetEnvironmentVariableA(LPCSTR name, LPCSTR value);
 // A small number, distinct for every thread the process ever ran, never 0.
 PLATFORM_API DWORD WINAPI GetCurrentThreadId();
 
+// The calling process, as a pseudo-handle that needs no closing.
+PLATFORM_API HANDLE WINAPI GetCurrentProcess();
+// Closes a handle of a device (device_io.h) or a process token (advapi32.h); FALSE with
+// ERROR_INVALID_HANDLE for any other value.
+PLATFORM_API BOOL WINAPI CloseHandle(HANDLE handle);
+// No thread notifications for the module: the stand-in sends none to extension modules anyway.
+PLATFORM_API BOOL WINAPI DisableThreadLibraryCalls(HINSTANCE module);
+
 namespace platform {
 
 // The thread environment block's OpenGL client slot: one word per thread, 0 when the

@@ -15,17 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "win32.h"
-
-// Value types.
-enum : DWORD {
-  REG_NONE = 0,
-  REG_SZ = 1,
-  REG_EXPAND_SZ = 2,
-  REG_BINARY = 3,
-  REG_DWORD = 4,
-  REG_MULTI_SZ = 7,
-};
+#include "advapi32.h"
 
 namespace platform::registry {
 

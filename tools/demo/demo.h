@@ -18,3 +18,4 @@ int RunGlCallsDemo();  // gl_calls.cpp: plain gl* calls through the loader on a 
 int RunPrimitivesDemo();  // primitives.cpp: primitives through the loader, as the board drew them
 int RunSceneDemo();  // scene.cpp: a cleared, transformed frame of coloured primitives
 int RunPicturedSceneDemo();  // pictured_scene.cpp: a lit, depth-tested, blended frame as PNG
+int RunSettingsDemo();  // settings.cpp: the settings page on the board, applied and read at the next start

@@ -9,6 +9,7 @@ std::span<const DemoSection> DemoSections() {
       {"First primitives: glBegin, glVertex and glEnd drawn by the board", RunPrimitivesDemo},
       {"A frame: clear, matrices, coloured triangles, strips and fans", RunSceneDemo},
       {"Pictures: a lit, depth-tested, blended frame drawn by the board", RunPicturedSceneDemo},
+      {"Settings page: the board's options applied and read at the next start", RunSettingsDemo},
   };
   return sections;
 }

@@ -1,0 +1,34 @@
+// Resource numbers of the settings page: dialog templates, controls, strings and pictures.
+#pragma once
+
+#include "win32.h"
+
+enum : WORD {
+  IDD_SETTINGS_FIRST_BRIDGE = 110,  // boards whose DMA bridge is of revision 1
+  IDD_SETTINGS = 115,
+  IDB_PICTURE = 112,
+  IDB_BANNER = 113,
+};
+
+enum : UINT { IDS_HELP_FILE = 1 };
+
+enum : int {
+  IDC_STATIC = -1,
+  IDC_MINIMIZE_FLICKER = 1011,
+  IDC_GAMMA_CORRECTED = 1013,
+  IDC_ALPHA_PLANES = 1016,
+  IDC_OVERLAY_PLANES = 1017,
+  IDC_STENCIL_PLANES = 1018,
+  IDC_TEXTURE_MEMORY = 1029,
+  IDC_FRAME_BUFFER_MEMORY = 1030,
+  IDC_BANNER = 1031,
+  IDC_PIXEL_PERFECT = 1034,
+  IDC_PCI_BUS_33MHZ = 1035,
+  IDC_DMA_REVISION = 1036,
+  IDC_CHIP_REVISION = 1037,
+  IDC_TEXEL_32BIT = 1038,
+  IDC_VIDEO_FORMATTER = 1039,
+  IDC_OVERLAY_8_PLANES = 1041,
+  IDC_FORCE_HW_CURSOR = 1042,
+  IDC_SOFTIMAGE = 1050,
+};
