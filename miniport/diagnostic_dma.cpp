@@ -1,6 +1,6 @@
-// The display switch as a diagnostic, and one raw DMA chain. A raw chain reads host memory by
-// bus address, so its first transfer must come from a buffer this driver handed out (or its
-// own) and go to the chip's block or the frame buffer; the links of a chain are the caller's.
+// One raw DMA chain. The bridge reads host memory by bus address, so the chain's first transfer
+// must come from a buffer this driver handed out (or its own) and go to the chip's block or the
+// frame buffer; the links of a chain are the caller's.
 #include "board_window.h"
 #include "diagnostic_requests.h"
 #include "handed_out.h"
@@ -22,11 +22,6 @@ bool DestinationAllowed(const DeviceExtension* ext, ULONG destination, ULONG byt
 }
 
 }  // namespace
-
-VP_STATUS DiagDisplayEnable(DeviceExtension* ext, VIDEO_REQUEST_PACKET* rp) {
-  SetDisplayEnable(ext, static_cast<UCHAR>(RequestWords(rp)[0]));
-  return NO_ERROR;
-}
 
 // The chain's completion lands in the first word of the driver's buffer, which it needs.
 VP_STATUS StartDmaRequest(DeviceExtension* ext, VIDEO_REQUEST_PACKET* rp) {

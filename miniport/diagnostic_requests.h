@@ -60,6 +60,5 @@ VP_STATUS RepeatPciConfigRead(DeviceExtension* ext, VIDEO_REQUEST_PACKET* rp);
 VP_STATUS WriteRegisterBlocks(DeviceExtension* ext, VIDEO_REQUEST_PACKET* rp);
 VP_STATUS TimeRegisterBlocks(DeviceExtension* ext, VIDEO_REQUEST_PACKET* rp);
 VP_STATUS RunRegisterScript(DeviceExtension* ext, VIDEO_REQUEST_PACKET* rp);
-// The display switch and a raw DMA chain (diagnostic_dma.cpp).
-VP_STATUS DiagDisplayEnable(DeviceExtension* ext, VIDEO_REQUEST_PACKET* rp);
+// A raw DMA chain (diagnostic_dma.cpp). The display switch is served as IOCTL_TARVEL_SET_DISPLAY_ENABLE.
 VP_STATUS StartDmaRequest(DeviceExtension* ext, VIDEO_REQUEST_PACKET* rp);

@@ -25,7 +25,7 @@ constexpr PrivateEntry kPrivateRequests[] = {
     {IOCTL_TARVEL_WRITE_REGISTER, 8, 0, kAny, WriteRegisterRequest},
     {IOCTL_TARVEL_WRITE_PCI_CONFIG, 16, 0, kAny, WritePciConfig},
     {IOCTL_TARVEL_READ_PCI_CONFIG, 16, 4, kAny, ReadPciConfig},
-    {IOCTL_TARVEL_DIAG_DISPLAY_ENABLE, 4, 0, kAny, DiagDisplayEnable},
+    {IOCTL_TARVEL_DIAG_DISPLAY_ENABLE, 4, 0, kAny, SetDisplayEnableRequest},
     {IOCTL_TARVEL_WRITE_REGISTER_BLOCKS, 0, 0, kMaxBlockInput, WriteRegisterBlocks},
     {IOCTL_TARVEL_TIME_REGISTER_BLOCKS, 4, 24, kAny, TimeRegisterBlocks},
     {IOCTL_TARVEL_START_DMA, 12, 0, kAny, StartDmaRequest},

@@ -176,6 +176,24 @@ TEST_F(WholeStackTest, AFrameIsDrawnThroughBuffersTheMiniportHandedOut) {
   EXPECT_TRUE(platform::videoport::Violations().empty());
 }
 
+// A channel whose second buffer cannot be had is refused, and the first goes back.
+TEST_F(WholeStackTest, AChannelWithoutItsSecondBufferGivesTheFirstBack) {
+  static uint32_t calls;
+  calls = 0;
+  kernel::InjectMemoryFault(
+      [](kernel::MemoryService s, uint32_t) { return s == kernel::MemoryService::AllocateContiguous && ++calls > 1; });
+  {
+    Client client({64, 48, 64 + 320, 48 + 240});
+    EXPECT_FALSE(client.current());
+    EXPECT_TRUE(stack_->display().held().empty());
+    EXPECT_EQ(kernel::ContiguousBlocks().size(), 1u);
+    ASSERT_FALSE(Board().records().escapes.empty());
+    EXPECT_EQ(Board().records().escapes.front().command, static_cast<uint32_t>(VO_ESC_OPEN_CHANNEL));
+    EXPECT_LE(Board().records().escapes.front().result, 0);
+  }
+  EXPECT_TRUE(platform::videoport::Violations().empty());
+}
+
 // A window that runs past the mode's screen keeps only its on-screen pixels.
 TEST_F(WholeStackTest, DrawablesLieOnTheModesScreen) {
   const auto width = static_cast<int32_t>(Start().mode.VisScreenWidth);
