@@ -36,6 +36,10 @@ struct BoardConfig {
   uint32_t capability2 = 0;
   uint32_t keepChannel = 0;
   uint32_t textureMemoryBytes = 4 * 1024 * 1024;
+  // The screen of the mode set (started from the miniport): drawables hold only the pixels that
+  // lie on it. 0 x 0: no screen, drawables hold their whole rectangle.
+  uint32_t screenWidth = 0;
+  uint32_t screenHeight = 0;
   std::vector<PixelFormat> pixelFormats;  // pixel format n is entry n - 1
 
   const PixelFormat* Format(uint32_t pixelFormat) const;

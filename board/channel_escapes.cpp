@@ -9,8 +9,10 @@ int32_t SimulatedBoard::OpenChannel(Call& call) {
   Channel* channel =
       channels_.Open(config_.dmaBufferSize, HandleWord(call.dc.hdc), GetCurrentThreadId());
   if (channel == nullptr) return Refuse(call, "no memory for the channel");
-  channel->bufferAWord = config_.bufferAWord;
-  channel->bufferBWord = config_.bufferBWord;
+  if (!channel->fromSource) {
+    channel->bufferAWord = config_.bufferAWord;
+    channel->bufferBWord = config_.bufferBWord;
+  }
 
   VO_ChannelInfo info{};
   info.bufferA = channel->bufferA;

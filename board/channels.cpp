@@ -39,28 +39,56 @@ void SetSharedWord(uint32_t sharedInfo, uint32_t offset, uint32_t value) {
   std::memcpy(reinterpret_cast<void*>(uintptr_t{sharedInfo} + offset), &value, 4);
 }
 
-Channel* ChannelTable::Open(uint32_t bufferSize, uint32_t dc, uint32_t thread) {
-  const size_t bufferBytes = RoundToPage(std::max<uint32_t>(bufferSize, 1));
-  const size_t bytes = 2 * bufferBytes + PageSize();
-  if (bytes > 0x40000000) return nullptr;
-
-  // Try a few addresses above 0x80000000 without displacing anything, then take any.
+// Tries a few addresses above 0x80000000 without displacing anything, then takes any.
+void* ChannelTable::MapHigh(size_t bytes) {
   void* base = nullptr;
   for (int attempt = 0; attempt < 16 && base == nullptr; ++attempt) {
     if (uint64_t{kHighMemory} + nextHint_ + bytes > kHintLimit) nextHint_ = 0;
     base = MapAt(uintptr_t{kHighMemory} + nextHint_, bytes, MAP_FIXED_NOREPLACE);
     nextHint_ += static_cast<uint32_t>(bytes + PageSize());  // a guard gap between channels
   }
-  if (base == nullptr) base = MapAt(0, bytes, 0);
-  if (base == nullptr) return nullptr;
+  return base != nullptr ? base : MapAt(0, bytes, 0);
+}
 
-  const uint32_t handle = nextHandle_++;
-  mappings_[handle] = {base, bytes};
+Channel* ChannelTable::Add(Channel channel, const Mapping& mapping) {
+  channel.handle = nextHandle_++;
+  mappings_[channel.handle] = mapping;
+  return &channels_.emplace(channel.handle, channel).first->second;
+}
+
+Channel* ChannelTable::Open(uint32_t bufferSize, uint32_t dc, uint32_t thread) {
+  if (source_ != nullptr) return OpenOnSource(bufferSize, dc, thread);
+  const size_t bufferBytes = RoundToPage(std::max<uint32_t>(bufferSize, 1));
+  const size_t bytes = 2 * bufferBytes + PageSize();
+  if (bytes > 0x40000000) return nullptr;
+  void* base = MapHigh(bytes);
+  if (base == nullptr) return nullptr;
   const uint32_t a = Address(base);
-  Channel channel{handle, dc, thread, true,
-                  a, static_cast<uint32_t>(a + bufferBytes), static_cast<uint32_t>(bufferBytes),
-                  static_cast<uint32_t>(a + 2 * bufferBytes), 0, 0};
-  return &channels_.emplace(handle, channel).first->second;
+  return Add({0, dc, thread, true, a, static_cast<uint32_t>(a + bufferBytes), static_cast<uint32_t>(bufferBytes),
+              static_cast<uint32_t>(a + 2 * bufferBytes), 0, 0, false},
+             {base, bytes});
+}
+
+// Both buffers hold as many bytes as the smaller: the client fills either to the same limit.
+Channel* ChannelTable::OpenOnSource(uint32_t bufferSize, uint32_t dc, uint32_t thread) {
+  const auto a = source_->Allocate(bufferSize);
+  if (!a) return nullptr;
+  const auto b = source_->Allocate(bufferSize);
+  void* shared = b ? MapHigh(PageSize()) : nullptr;
+  if (shared == nullptr) {
+    source_->Free(*a);
+    if (b) source_->Free(*b);
+    return nullptr;
+  }
+  return Add({0, dc, thread, true, a->address, b->address, std::min(a->size, b->size), Address(shared),
+              a->bias, b->bias, true},
+             {shared, PageSize()});
+}
+
+void ChannelTable::GiveBack(const Channel& channel) {
+  if (!channel.fromSource) return;
+  source_->Free({channel.bufferA, channel.bufferSize, channel.bufferAWord});
+  source_->Free({channel.bufferB, channel.bufferSize, channel.bufferBWord});
 }
 
 bool ChannelTable::Close(uint32_t handle) {
@@ -68,6 +96,7 @@ bool ChannelTable::Close(uint32_t handle) {
   if (channel == nullptr || !channel->open) return false;
   const Mapping& mapping = mappings_.at(handle);
   std::fill_n(static_cast<uint32_t*>(mapping.base), mapping.bytes / 4, kPoisonWord);
+  GiveBack(*channel);
   channel->open = false;
   return true;
 }
@@ -102,6 +131,8 @@ BufferId ChannelTable::BufferOf(const Channel& channel, uint32_t address) const 
 }
 
 void ChannelTable::Reset() {
+  for (const auto& [handle, channel] : channels_)
+    if (channel.open) GiveBack(channel);
   for (const auto& [handle, mapping] : mappings_) munmap(mapping.base, mapping.bytes);
   mappings_.clear();
   channels_.clear();

@@ -2,11 +2,16 @@
 // mapped above 0x80000000 when the address space allows, so that a client that keeps
 // addresses in signed words goes wrong in tests. A closed channel's memory stays mapped but
 // is filled with a poison pattern; it is unmapped only at reset.
+//
+// Started from the miniport, the display driver takes each channel's two DMA buffers from a
+// buffer source instead (the miniport's hand-out), and gives them back when the channel closes;
+// the shared page stays the display driver's own.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace board {
 
@@ -23,6 +28,23 @@ struct Channel {
   uint32_t bufferSize;        // bytes in each buffer
   uint32_t sharedInfo;        // one page
   uint32_t bufferAWord, bufferBWord;
+  bool fromSource;  // the buffers are the buffer source's
+};
+
+// A DMA buffer mapped into the client's process: client address, bytes, and the bias that turns
+// a client address into the bus address the board reads.
+struct ChannelBuffer {
+  uint32_t address;
+  uint32_t size;
+  uint32_t bias;
+};
+
+class ChannelBufferSource {
+ public:
+  virtual ~ChannelBufferSource() = default;
+  // At most `bytes` bytes in the current process; nothing when none is to be had.
+  virtual std::optional<ChannelBuffer> Allocate(uint32_t bytes) = 0;
+  virtual void Free(const ChannelBuffer& buffer) = 0;
 };
 
 class ChannelTable {
@@ -44,7 +66,9 @@ class ChannelTable {
   size_t OpenCount() const;
   BufferId BufferOf(const Channel& channel, uint32_t address) const;
 
-  void Reset();  // unmaps everything
+  void Reset();  // unmaps everything and gives back the buffers of channels still open
+  // Null: buffers from the display driver's own memory. Set on an empty table.
+  void SetBufferSource(ChannelBufferSource* source) { source_ = source; }
 
  private:
   struct Mapping {
@@ -52,7 +76,14 @@ class ChannelTable {
     size_t bytes;
   };
   std::map<uint32_t, Channel> channels_;
+  // Opens a channel on buffers of the source; null when it has none.
+  Channel* OpenOnSource(uint32_t bufferSize, uint32_t dc, uint32_t thread);
+  Channel* Add(Channel channel, const Mapping& mapping);
+  void* MapHigh(size_t bytes);
+  void GiveBack(const Channel& channel);
+
   std::map<uint32_t, Mapping> mappings_;
+  ChannelBufferSource* source_ = nullptr;
   uint32_t nextHandle_ = 1;
   uint32_t nextHint_ = 0;
 };

@@ -118,12 +118,23 @@ void DrawableBuffers::Fill(Plane plane, const platform::Rect& area, uint32_t val
 
 void DrawableBuffers::SwapFrontBack() { front_.swap(back_); }
 
+// A window partly off the screen keeps its on-screen part; one wholly off it keeps nothing.
+platform::Rect DrawableTable::OnScreen(const platform::Rect& rect) const {
+  if (screenWidth_ == 0 || screenHeight_ == 0) return rect;
+  const int32_t w = static_cast<int32_t>(screenWidth_), h = static_cast<int32_t>(screenHeight_);
+  platform::Rect r{std::clamp(rect.left, 0, w), std::clamp(rect.top, 0, h), std::clamp(rect.right, 0, w),
+                   std::clamp(rect.bottom, 0, h)};
+  r.right = std::max(r.left, r.right);
+  r.bottom = std::max(r.top, r.bottom);
+  return r;
+}
+
 DrawableBuffers& DrawableTable::For(const platform::DcInfo& dc) {
   const uint32_t hwnd = HandleWord(dc.hwnd);
   auto it = drawables_.find(hwnd);
   if (it == drawables_.end())
-    it = drawables_.emplace(hwnd, Entry{DrawableBuffers(dc.screen), std::nullopt}).first;
-  const platform::Rect& want = it->second.moved ? *it->second.moved : dc.screen;
+    it = drawables_.emplace(hwnd, Entry{DrawableBuffers(OnScreen(dc.screen)), std::nullopt}).first;
+  const platform::Rect want = OnScreen(it->second.moved ? *it->second.moved : dc.screen);
   if (!SameRect(want, it->second.buffers.rect())) it->second.buffers.Place(want);
   return it->second.buffers;
 }

@@ -67,13 +67,18 @@ class DrawableTable {
   DrawableBuffers* Find(uint32_t hwnd);
   void Move(uint32_t hwnd, const platform::Rect& screen);
   void Reset() { drawables_.clear(); }
+  // Drawables made or placed from here on hold only what lies on this screen; 0 x 0: no bound.
+  void SetScreen(uint32_t width, uint32_t height) { screenWidth_ = width, screenHeight_ = height; }
 
  private:
   struct Entry {
     DrawableBuffers buffers;
     std::optional<platform::Rect> moved;
   };
+  platform::Rect OnScreen(const platform::Rect& rect) const;
+
   std::map<uint32_t, Entry> drawables_;
+  uint32_t screenWidth_ = 0, screenHeight_ = 0;
 };
 
 uint32_t HandleWord(const void* handle);

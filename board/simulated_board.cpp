@@ -71,20 +71,40 @@ SimulatedBoard& SimulatedBoard::Instance() {
   return *board;
 }
 
-SimulatedBoard::SimulatedBoard() { Reset(); }
+SimulatedBoard::SimulatedBoard() { Reset(DefaultBoardConfig()); }
 
 void StartBoard() { platform::InstallDisplayDriver(&SimulatedBoard::Instance()); }
 
 void SimulatedBoard::Reset(const BoardConfig& config) {
   std::lock_guard lock(mutex_);
+  startConfig_ = DefaultBoardConfig();
+  ResetLocked(config, nullptr);
+}
+
+void SimulatedBoard::Reset() {
+  std::lock_guard lock(mutex_);
+  ResetLocked(startConfig_, bufferSource_);
+}
+
+void SimulatedBoard::StartFromMiniport(const BoardConfig& config, ChannelBufferSource* buffers) {
+  std::lock_guard lock(mutex_);
+  startConfig_ = config;
+  ResetLocked(config, buffers);
+}
+
+// Channels still open give their buffers back to the source they came from, before the next.
+void SimulatedBoard::ResetLocked(const BoardConfig& config, ChannelBufferSource* buffers) {
+  channels_.Reset();
+  channels_.SetBufferSource(buffers);
+  bufferSource_ = buffers;
   config_ = config;
   records_ = Records{};
   forcedResults_.clear();
   replyPatches_.clear();
   pendingMove_.reset();
   decodeSubmissions_ = true;
-  channels_.Reset();
   drawables_.Reset();
+  drawables_.SetScreen(config_.screenWidth, config_.screenHeight);
   textures_.Reset(config_.textureMemoryBytes);
   registers_.Reset();
   palettes_.clear();

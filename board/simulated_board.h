@@ -32,8 +32,14 @@ class SimulatedBoard final : public platform::DisplayDriver {
              void* out) override;
 
   // Forgets everything (records, overrides, channels and their memory, buffers, texture
-  // memory, registers) and starts over with `config`.
-  void Reset(const BoardConfig& config = DefaultBoardConfig());
+  // memory, registers) and starts over with `config`, standing alone (no miniport).
+  void Reset(const BoardConfig& config);
+  // The same, keeping how the board was started: standing alone with the default
+  // configuration, or from the miniport with what it reported and its channel buffers.
+  void Reset();
+  // Started from the miniport: the board's answers from what it reported, and channel buffers
+  // from its hand-out. Both must outlive the start (until the next Reset with a configuration).
+  void StartFromMiniport(const BoardConfig& config, ChannelBufferSource* buffers);
   // Forgets what was recorded and keeps the board's state, for runs too long to record whole.
   void ClearRecords();
 
@@ -131,8 +137,12 @@ class SimulatedBoard final : public platform::DisplayDriver {
                          SubmitRecord& submitRecord);
   void DecodeBatch(const Channel& channel, SubmitRecord& submit, uint32_t submitIndex);
 
+  void ResetLocked(const BoardConfig& config, ChannelBufferSource* buffers);
+
   std::mutex mutex_;
   BoardConfig config_;
+  BoardConfig startConfig_;
+  ChannelBufferSource* bufferSource_ = nullptr;
   Records records_;
   std::map<uint32_t, int32_t> forcedResults_;
   std::map<uint32_t, std::vector<std::pair<uint32_t, uint32_t>>> replyPatches_;

@@ -26,3 +26,11 @@ BOOLEAN WaitForChip(PVOID windowBase, ULONG busyMask) {
 BOOLEAN WaitForCompletion(const volatile ULONG* word) {
   return Poll([&] { return (*word & 1) != 0; });
 }
+
+BOOLEAN WaitForWord(const volatile ULONG* word) {
+  return Poll([&] { return *word != 0; });
+}
+
+BOOLEAN WaitForDmaIdle(PVOID windowBase) {
+  return Poll([&] { return (ReadWindow(windowBase, BridgeStatus) & 1) != 0; });
+}

@@ -1,4 +1,4 @@
-// The table of what the driver handed to processes. A buffer is unmapped in the process it was
+// The tables of what the driver handed to processes. A buffer is unmapped in the process it was
 // mapped into, whichever process asks for the free; a process that exits gives back its buffers
 // (while its address space still stands) and its views, which the system takes down with it.
 #include "handed_out.h"
@@ -6,21 +6,26 @@
 
 namespace {
 
-enum class Kind : UCHAR { Free, DmaBuffer, BoardView };
-
-struct HandedOut {
-  Kind kind;
+struct HandedOutBuffer {
+  bool used;
   HANDLE process;
-  PEPROCESS processObject;      // DMA buffers: where to unmap them
-  DmaBufferDescriptor buffer;   // DMA buffers
-  ULONG address;                // board views: the window's address in the process
+  PEPROCESS processObject;  // where to unmap it
+  DmaBufferDescriptor buffer;
 };
 
-HandedOut g_table[kMaxHandedOut];
+struct BoardView {
+  bool used;
+  HANDLE process;
+  ULONG address;  // the window's address in the process
+};
 
-HandedOut* FreeSlot() {
-  for (HandedOut& h : g_table) {
-    if (h.kind == Kind::Free) return &h;
+HandedOutBuffer g_buffers[kMaxHandedOutBuffers];
+BoardView g_views[kMaxBoardViews];
+
+template <typename T, ULONG N>
+T* FreeSlot(T (&table)[N]) {
+  for (T& h : table) {
+    if (!h.used) return &h;
   }
   return nullptr;
 }
@@ -29,32 +34,32 @@ bool SameBuffer(const DmaBufferDescriptor& a, const DmaBufferDescriptor& b) {
   return a.mdl == b.mdl && a.address == b.address && a.busAddress == b.busAddress && a.size == b.size;
 }
 
-HandedOut* FindView(HANDLE process, ULONG address) {
-  for (HandedOut& h : g_table) {
-    if (h.kind == Kind::BoardView && h.process == process && h.address == address) return &h;
+BoardView* FindView(HANDLE process, ULONG address) {
+  for (BoardView& v : g_views) {
+    if (v.used && v.process == process && v.address == address) return &v;
   }
   return nullptr;
 }
 
-void Release(HandedOut& h) {
+void Release(HandedOutBuffer& h) {
   KeAttachProcess(h.processObject);
   ReleaseDmaBuffer(&h.buffer, FALSE);
   KeDetachProcess();
-  h = HandedOut{};
+  h = HandedOutBuffer{};
 }
 
 }  // namespace
 
 BOOLEAN HandOutDmaBuffer(DmaBufferDescriptor* descriptor, ULONG size, BOOLEAN hasBridge) {
-  HandedOut* slot = FreeSlot();
+  HandedOutBuffer* slot = FreeSlot(g_buffers);
   if (slot == nullptr || !AllocateDmaBuffer(descriptor, size, FALSE, hasBridge)) return FALSE;
-  *slot = HandedOut{Kind::DmaBuffer, PsGetCurrentProcessId(), PsGetCurrentProcess(), *descriptor, 0};
+  *slot = HandedOutBuffer{true, PsGetCurrentProcessId(), PsGetCurrentProcess(), *descriptor};
   return TRUE;
 }
 
 BOOLEAN FreeDmaBuffer(const DmaBufferDescriptor* descriptor) {
-  for (HandedOut& h : g_table) {
-    if (h.kind == Kind::DmaBuffer && SameBuffer(h.buffer, *descriptor)) {
+  for (HandedOutBuffer& h : g_buffers) {
+    if (h.used && SameBuffer(h.buffer, *descriptor)) {
       Release(h);
       return TRUE;
     }
@@ -62,27 +67,36 @@ BOOLEAN FreeDmaBuffer(const DmaBufferDescriptor* descriptor) {
   return FALSE;
 }
 
+bool BufferHolds(const DmaBufferDescriptor& b, uint64_t busAddress, uint64_t bytes) {
+  return b.size != 0 && busAddress >= b.busAddress && busAddress + bytes <= uint64_t{b.busAddress} + b.size;
+}
+
+BOOLEAN HandedOutBusRange(ULONG busAddress, ULONG bytes) {
+  for (const HandedOutBuffer& h : g_buffers) {
+    if (h.used && BufferHolds(h.buffer, busAddress, bytes)) return TRUE;
+  }
+  return FALSE;
+}
+
 BOOLEAN RecordBoardView(HANDLE process, ULONG address) {
-  HandedOut* slot = FreeSlot();
+  BoardView* slot = FreeSlot(g_views);
   if (slot == nullptr) return FALSE;
-  *slot = HandedOut{Kind::BoardView, process, nullptr, {}, address};
+  *slot = BoardView{true, process, address};
   return TRUE;
 }
 
 BOOLEAN HoldsBoardView(HANDLE process, ULONG address) { return FindView(process, address) != nullptr; }
 
 void ForgetBoardView(HANDLE process, ULONG address) {
-  if (HandedOut* h = FindView(process, address)) *h = HandedOut{};
+  if (BoardView* v = FindView(process, address)) *v = BoardView{};
 }
 
 void APIENTRY ReleaseProcessResources(HANDLE, HANDLE processId, BOOLEAN create) {
   if (create) return;
-  for (HandedOut& h : g_table) {
-    if (h.process != processId) continue;
-    if (h.kind == Kind::DmaBuffer) {
-      Release(h);
-    } else if (h.kind == Kind::BoardView) {
-      h = HandedOut{};
-    }
+  for (HandedOutBuffer& h : g_buffers) {
+    if (h.used && h.process == processId) Release(h);
+  }
+  for (BoardView& v : g_views) {
+    if (v.used && v.process == processId) v = BoardView{};
   }
 }

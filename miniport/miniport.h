@@ -31,6 +31,10 @@ BOOLEAN WaitForBridge(PVOID windowBase);
 BOOLEAN WaitForChip(PVOID windowBase, ULONG busyMask);
 // Until bit 0 of a word in host memory (a DMA completion word) is set.
 BOOLEAN WaitForCompletion(const volatile ULONG* word);
+// Until a word in host memory is non-zero.
+BOOLEAN WaitForWord(const volatile ULONG* word);
+// Until the bridge reports its last transfer completed (status bit 0).
+BOOLEAN WaitForDmaIdle(PVOID windowBase);
 
 // --- Registry values (registry_settings.cpp).
 
@@ -125,3 +129,8 @@ void BuildDmaTestChain(ULONG windowBusBase, PVOID buffer, ULONG size, ULONG busA
 ULONG FillDmaDescriptors(PULONG first, ULONG firstBus, ULONG count, ULONG windowBusBase);
 // FALSE when a wait for the board runs out.
 BOOLEAN RunDmaTimingTest(PVOID windowBase, PVOID buffer);
+
+// --- The diagnostic requests (frame_buffer_read.cpp).
+
+// One frame-buffer word of access kind 1, 2 or 4 at (x, y), both below 2048.
+VP_STATUS ReadFrameBufferWord(DeviceExtension* ext, ULONG x, ULONG y, ULONG kind, ULONG* word);

@@ -201,7 +201,7 @@ TEST_F(DmaRequestTest, AnAllocationThatFindsNoMemoryOrNoMappingIsRefusedAndKeeps
 
 TEST_F(DmaRequestTest, TheTableOfBuffersIsBounded) {
   std::vector<DmaBufferDescriptor> held;
-  for (ULONG i = 0; i < kMaxHandedOut; ++i) {
+  for (ULONG i = 0; i < kMaxHandedOutBuffers; ++i) {
     const auto a = AllocateBuffer(4096);
     ASSERT_EQ(a.status, NO_ERROR) << "buffer " << i;
     held.push_back(a.buffer);
@@ -209,9 +209,20 @@ TEST_F(DmaRequestTest, TheTableOfBuffersIsBounded) {
   const uint32_t asked = kernel::MemoryCallCount(MemoryService::AllocateContiguous);
   EXPECT_EQ(AllocateBuffer(4096).status, kRefused);
   EXPECT_EQ(kernel::MemoryCallCount(MemoryService::AllocateContiguous), asked);
-  EXPECT_EQ(Blocks(), 1 + kMaxHandedOut);
+  EXPECT_EQ(Blocks(), 1 + kMaxHandedOutBuffers);
   ASSERT_EQ(FreeBuffer(held.back()), NO_ERROR);
   EXPECT_EQ(AllocateBuffer(4096).status, NO_ERROR);
+}
+
+// Board views have slots of their own: a display driver can still map the board while its
+// clients hold every buffer slot.
+TEST_F(DmaRequestTest, BoardViewsAreNotCrowdedOutByBuffers) {
+  for (ULONG i = 0; i < kMaxHandedOutBuffers; ++i) ASSERT_EQ(AllocateBuffer(4096).status, NO_ERROR);
+  EXPECT_EQ(AllocateBuffer(4096).status, kRefused);
+  VIDEO_MEMORY request{nullptr};
+  VIDEO_MEMORY_INFORMATION info{};
+  EXPECT_EQ(miniport_test::KernelCall(IOCTL_VIDEO_MAP_VIDEO_MEMORY, &request, sizeof request, &info, sizeof info).status,
+            NO_ERROR);
 }
 
 TEST_F(DmaRequestTest, AProcessThatExitsGivesBackItsBuffersAndOnlyItsOwn) {

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include "board/placeholder_board_config_answer.h"
 #include "registry.h"
 #include "support/page_fixture.h"
 #include "video_port.h"
@@ -67,9 +66,7 @@ TEST_F(EndToEndTest, ThePagesChoicesReachTheMiniportsNextStart) {
   EXPECT_EQ(first.modeFlags, 0x1F0004u);
   ASSERT_FALSE(first.modes.empty());
 
-  // Until the miniport answers the board-configuration query itself (its diagnostic-request
-  // work), the answer comes through the placeholder, built from what the miniport found.
-  ASSERT_TRUE(board::AttachPlaceholderBoardConfigAnswer());
+  // The page finds the board through the miniport's board-configuration query.
   ::testing::internal::CaptureStdout();
   ASSERT_NE(OpenPage(), nullptr);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Opened \\\\.\\Display3\nFound miniport driver: \\\\.\\Display3\n");
@@ -108,7 +105,6 @@ TEST_F(EndToEndTest, ThePagesChoicesReachTheMiniportsNextStart) {
 // Without a restart the display driver's next mode count already reads the mode values.
 TEST_F(EndToEndTest, TheNextModeCountReadsTheValuesWithoutARestart) {
   ASSERT_EQ(Start().modeFlags, 0x1F0004u);
-  ASSERT_TRUE(board::AttachPlaceholderBoardConfigAnswer());
   ASSERT_NE(OpenPage(), nullptr);
   ASSERT_TRUE(sheet->Click(IDC_STENCIL_PLANES));
   EXPECT_EQ(sheet->Apply(), PSNRET_NOERROR);  // the restart prompt answered No

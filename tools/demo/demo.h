@@ -17,5 +17,6 @@ int RunMiniportDemo();  // miniport.cpp: the miniport's start on the simulated b
 int RunGlCallsDemo();  // gl_calls.cpp: plain gl* calls through the loader on a current context
 int RunPrimitivesDemo();  // primitives.cpp: primitives through the loader, as the board drew them
 int RunSceneDemo();  // scene.cpp: a cleared, transformed frame of coloured primitives
+int RunStackDemo();  // stack.cpp: the whole stack from the miniport, the frame drawn on it
 int RunPicturedSceneDemo();  // pictured_scene.cpp: a lit, depth-tested, blended frame as PNG
 int RunSettingsDemo();  // settings.cpp: the settings page on the board, applied and read at the next start

@@ -2,12 +2,13 @@
 
 std::span<const DemoSection> DemoSections() {
   static const DemoSection sections[] = {
+      {"The whole stack from the miniport: boot, mode, and a frame through the miniport's DMA buffers",
+       RunStackDemo},
       {"display driver and simulated board", RunDisplayDemo},
       {"Client driver: load, thread records and channels", RunDriverDemo},
       {"Video miniport: start on the simulated board", RunMiniportDemo},
       {"GL calls through the loader on a current context", RunGlCallsDemo},
       {"First primitives: glBegin, glVertex and glEnd drawn by the board", RunPrimitivesDemo},
-      {"A frame: clear, matrices, coloured triangles, strips and fans", RunSceneDemo},
       {"Pictures: a lit, depth-tested, blended frame drawn by the board", RunPicturedSceneDemo},
       {"Settings page: the board's options applied and read at the next start", RunSettingsDemo},
   };

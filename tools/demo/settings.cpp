@@ -12,7 +12,6 @@
 
 #include "advapi32.h"
 #include "board/miniport_board.h"
-#include "board/placeholder_board_config_answer.h"
 #include "demo.h"
 #include "device_io.h"
 #include "miniport/device_extension.h"
@@ -129,7 +128,7 @@ bool UseThePage(const platform::shell::ExtensionModule& module) {
 int RunSettingsDemo() {
   SectionRegistry registry;
   std::optional<board::MiniportMachine> machine(*board::FindMiniportBoardPreset(board::kDefaultMiniportBoard));
-  bool ok = StartMiniport(*machine) && board::AttachPlaceholderBoardConfigAnswer();
+  bool ok = StartMiniport(*machine);
   std::string error;
   auto module = platform::shell::ExtensionModule::Load(TARVEL_SETTINGS_PATH, &error);
   if (module == nullptr) std::printf("%s\n", error.c_str());
