@@ -35,6 +35,29 @@ void Primitive(GLenum mode, int n, float cx, float cy) {
   Gl<VO_CMD_End>()();
 }
 
+// The scalar and the vector form of an attribute command, each followed by a point.
+#define REPLAY_ATTRIBUTE(command, type, ...)         \
+  do {                                               \
+    Gl<VO_CMD_##command>()(__VA_ARGS__);             \
+    Gl<VO_CMD_Vertex2f>()(X(), 20.0f);               \
+    const type v[] = {__VA_ARGS__};                  \
+    Gl<VO_CMD_##command##v>()(v);                    \
+    Gl<VO_CMD_Vertex2f>()(X(), 20.0f);               \
+  } while (false)
+
+// The scalar and the vector form of a vertex command at the next x.
+#define REPLAY_VERTEX(command, type, ...)                                     \
+  do {                                                                        \
+    const type x = static_cast<type>(X());                                    \
+    Gl<VO_CMD_##command>()(x, __VA_ARGS__);                                   \
+    const type v[] = {static_cast<type>(X()), __VA_ARGS__};                   \
+    Gl<VO_CMD_##command##v>()(v);                                             \
+  } while (false)
+
+// The next x of a row of points: 2 pixels apart, from 5 on, restarting with each sequence.
+int vo_column = 0;
+float X() { return 5.5f + 2.0f * static_cast<float>(vo_column++ % 150); }
+
 void White() { Gl<VO_CMD_Color4f>()(1.0f, 1.0f, 1.0f, 1.0f); }
 
 // List 50, made by the fixture before each case, draws a yellow triangle.
@@ -70,6 +93,72 @@ const Sequence kSequences[] = {
        Gl<VO_CMD_Color4i>()(0x7FFFFFFF, -5, 12345678, 0);
        const GLdouble dv[] = {120.0, 60.0, -0.25, 1.0};
        Gl<VO_CMD_Vertex4dv>()(dv);
+       Gl<VO_CMD_End>()();
+     }},
+    {"EveryColourForm",
+     [] {
+       Gl<VO_CMD_Begin>()(GL_POINTS);
+       REPLAY_ATTRIBUTE(Color3b, GLbyte, -100, 50, 127);
+       REPLAY_ATTRIBUTE(Color3d, GLdouble, 0.25, 0.5, 0.75);
+       REPLAY_ATTRIBUTE(Color3f, GLfloat, 0.3f, 0.6f, 0.9f);
+       REPLAY_ATTRIBUTE(Color3i, GLint, 0x40000000, -0x20000000, 0x7FFFFFFF);
+       REPLAY_ATTRIBUTE(Color3s, GLshort, -20000, 30000, 100);
+       REPLAY_ATTRIBUTE(Color3ub, GLubyte, 10, 200, 255);
+       REPLAY_ATTRIBUTE(Color3ui, GLuint, 0x80000000u, 0xFFFFFFFFu, 0x10000000u);
+       REPLAY_ATTRIBUTE(Color3us, GLushort, 1000, 65535, 30000);
+       REPLAY_ATTRIBUTE(Color4b, GLbyte, -100, 50, 127, -3);
+       REPLAY_ATTRIBUTE(Color4d, GLdouble, 0.25, 0.5, 0.75, 0.125);
+       REPLAY_ATTRIBUTE(Color4f, GLfloat, 0.3f, 0.6f, 0.9f, 0.2f);
+       REPLAY_ATTRIBUTE(Color4i, GLint, 0x40000000, -0x20000000, 0x7FFFFFFF, 5);
+       REPLAY_ATTRIBUTE(Color4s, GLshort, -20000, 30000, 100, -1);
+       REPLAY_ATTRIBUTE(Color4ub, GLubyte, 10, 200, 255, 77);
+       REPLAY_ATTRIBUTE(Color4ui, GLuint, 0x80000000u, 0xFFFFFFFFu, 0x10000000u, 3u);
+       REPLAY_ATTRIBUTE(Color4us, GLushort, 1000, 65535, 30000, 5);
+       Gl<VO_CMD_End>()();
+     }},
+    {"EveryNormalAndTexCoordForm",
+     [] {
+       White();
+       Gl<VO_CMD_Begin>()(GL_POINTS);
+       REPLAY_ATTRIBUTE(Normal3b, GLbyte, -100, 50, 127);
+       REPLAY_ATTRIBUTE(Normal3d, GLdouble, 0.25, 0.5, 0.75);
+       REPLAY_ATTRIBUTE(Normal3f, GLfloat, 0.3f, 0.6f, 0.9f);
+       REPLAY_ATTRIBUTE(Normal3i, GLint, 0x40000000, -0x20000000, 0x7FFFFFFF);
+       REPLAY_ATTRIBUTE(Normal3s, GLshort, -20000, 30000, 100);
+       REPLAY_ATTRIBUTE(TexCoord1d, GLdouble, 0.25);
+       REPLAY_ATTRIBUTE(TexCoord1f, GLfloat, 0.3f);
+       REPLAY_ATTRIBUTE(TexCoord1i, GLint, -7);
+       REPLAY_ATTRIBUTE(TexCoord1s, GLshort, 300);
+       REPLAY_ATTRIBUTE(TexCoord2d, GLdouble, 0.25, 0.5);
+       REPLAY_ATTRIBUTE(TexCoord2f, GLfloat, 0.3f, 0.6f);
+       REPLAY_ATTRIBUTE(TexCoord2i, GLint, -7, 9);
+       REPLAY_ATTRIBUTE(TexCoord2s, GLshort, 300, -2);
+       REPLAY_ATTRIBUTE(TexCoord3d, GLdouble, 0.25, 0.5, 0.75);
+       REPLAY_ATTRIBUTE(TexCoord3f, GLfloat, 0.3f, 0.6f, 0.9f);
+       REPLAY_ATTRIBUTE(TexCoord3i, GLint, -7, 9, 11);
+       REPLAY_ATTRIBUTE(TexCoord3s, GLshort, 300, -2, 4);
+       REPLAY_ATTRIBUTE(TexCoord4d, GLdouble, 0.25, 0.5, 0.75, 2.0);
+       REPLAY_ATTRIBUTE(TexCoord4f, GLfloat, 0.3f, 0.6f, 0.9f, 0.5f);
+       REPLAY_ATTRIBUTE(TexCoord4i, GLint, -7, 9, 11, 1);
+       REPLAY_ATTRIBUTE(TexCoord4s, GLshort, 300, -2, 4, 2);
+       Gl<VO_CMD_End>()();
+     }},
+    {"EveryVertexForm",
+     [] {
+       White();
+       Gl<VO_CMD_Begin>()(GL_POINTS);
+       REPLAY_VERTEX(Vertex2d, GLdouble, 30.0);
+       REPLAY_VERTEX(Vertex2f, GLfloat, 30.0f);
+       REPLAY_VERTEX(Vertex2i, GLint, 30);
+       REPLAY_VERTEX(Vertex2s, GLshort, 30);
+       REPLAY_VERTEX(Vertex3d, GLdouble, 30.0, 0.5);
+       REPLAY_VERTEX(Vertex3f, GLfloat, 30.0f, -0.5f);
+       REPLAY_VERTEX(Vertex3i, GLint, 30, 0);
+       REPLAY_VERTEX(Vertex3s, GLshort, 30, 0);
+       REPLAY_VERTEX(Vertex4d, GLdouble, 30.0, 0.5, 1.0);
+       REPLAY_VERTEX(Vertex4f, GLfloat, 60.0f, 0.0f, 2.0f);
+       REPLAY_VERTEX(Vertex4i, GLint, 30, 0, 1);
+       REPLAY_VERTEX(Vertex4s, GLshort, 60, 0, 2);
        Gl<VO_CMD_End>()();
      }},
     {"NormalsTexCoordsAndEdgeFlags",
@@ -156,7 +245,9 @@ class ListReplayTest : public ListWorld, public ::testing::WithParamInterface<Se
 };
 
 TEST_P(ListReplayTest, ACompiledListDrawsWhatTheCommandsDrawImmediately) {
+  vo_column = 0;
   const auto immediate = DrawsOf(GetParam().commands);
+  vo_column = 0;
   ASSERT_FALSE(immediate.empty());
   const auto compiling = DrawsOf([] {
     Gl<VO_CMD_NewList>()(1, GL_COMPILE);
@@ -169,7 +260,9 @@ TEST_P(ListReplayTest, ACompiledListDrawsWhatTheCommandsDrawImmediately) {
 }
 
 TEST_P(ListReplayTest, CompileAndExecuteDrawsOnceWhileRecording) {
+  vo_column = 0;
   const auto immediate = DrawsOf(GetParam().commands);
+  vo_column = 0;
   const auto recording = DrawsOf([] {
     Gl<VO_CMD_NewList>()(2, GL_COMPILE_AND_EXECUTE);
     GetParam().commands();
