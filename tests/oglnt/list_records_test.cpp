@@ -205,6 +205,22 @@ TEST_F(ListWorld, ARecordRunsTheCommandThroughTheImmediateTable) {
   EXPECT_EQ(Error(), GLenum{GL_INVALID_ENUM});
 }
 
+// The plane record keeps its doubles ahead of the plane's name.
+TEST_F(ListWorld, AClipPlaneRecordGivesThePlaneItsEquation) {
+  struct {
+    GLdouble equation[4];
+    uint32_t plane;
+  } record = {{1.0, -2.0, 0.5, 4.0}, GL_CLIP_PLANE1};
+  static_assert(sizeof record == 36);
+  EXPECT_EQ(vo_listExecTable[VO_OP_CLIP_PLANE](reinterpret_cast<const uint8_t*>(&record)), 36u);
+  const float* plane = vo_liveState.clipPlanes[1].plane;
+  EXPECT_EQ(plane[0], 1.0f);
+  EXPECT_EQ(plane[1], -2.0f);
+  EXPECT_EQ(plane[2], 0.5f);
+  EXPECT_EQ(plane[3], 4.0f);
+  EXPECT_EQ(Error(), GLenum{GL_NO_ERROR});
+}
+
 TEST_F(ListWorld, TheErrorRecordKeepsAPendingError) {
   Gl<VO_CMD_GenLists>()(-1);
   const uint32_t code[] = {GL_INVALID_ENUM};
