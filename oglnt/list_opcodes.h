@@ -254,7 +254,9 @@ inline constexpr uint32_t VO_LIST_COMMAND_OPCODE_COUNT = 203;
   X(N3F_C4F_T2F_V3F, 60)
 
 #define VO_LIST_LAYOUT_ENUMERATOR(layout, bytes) VO_LAYOUT_##layout,
-enum VO_ListPackedLayout : uint32_t { VO_LIST_PACKED_LAYOUTS(VO_LIST_LAYOUT_ENUMERATOR) VO_LIST_PACKED_LAYOUT_COUNT };
+enum VO_ListPackedLayout : uint32_t {
+  VO_LIST_PACKED_LAYOUTS(VO_LIST_LAYOUT_ENUMERATOR) VO_LIST_PACKED_LAYOUT_COUNT
+};
 #undef VO_LIST_LAYOUT_ENUMERATOR
 
 // An executor performs the record whose argument area starts at `args` and returns the

@@ -154,9 +154,13 @@ struct Reissue<Command, Result(Args...)> {
   static void Run(const uint8_t* a) { Call(a, std::index_sequence_for<Args...>{}); }
 };
 
-// Executors of the kinds; CUSTOM and OWN ones are written out below.
-enum class Kind { REISSUE, SETTER, CUSTOM, OWN, LATER };
+template <uint32_t Opcode, uint32_t Command, uint32_t Bytes>
+uint32_t ExecuteReissued(const uint8_t* a) {
+  Reissue<Command>::Run(a);
+  return ArgumentBytes<Opcode, Bytes>(a);
+}
 
+// Records whose layout is not the GL order.
 template <uint32_t Opcode>
 uint32_t ExecuteCustom(const uint8_t* a);
 
@@ -202,22 +206,6 @@ struct SetterOf<Setter> {
   static uint32_t Run(const uint8_t* a) { return Setter(reinterpret_cast<const T*>(a)); }
 };
 
-template <uint32_t Opcode, uint32_t Command, uint32_t Bytes, Kind K>
-constexpr VO_ListExecutor ExecutorOf() {
-  if constexpr (K == Kind::REISSUE) {
-    return [](const uint8_t* a) -> uint32_t {
-      Reissue<Command>::Run(a);
-      return ArgumentBytes<Opcode, Bytes>(a);
-    };
-  } else if constexpr (K == Kind::CUSTOM) {
-    return ExecuteCustom<Opcode>;
-  } else if constexpr (K == Kind::LATER) {
-    return VO_Placeholder_ExecuteListRecord<Opcode, ArgumentBytes<Opcode, Bytes>>;
-  } else {
-    return nullptr;  // SETTER and OWN rows name their executor in the table below
-  }
-}
-
 // ---- Internal records ----------------------------------------------------------------------
 
 uint32_t ExecuteProcessTextureState(const uint8_t* /*args*/) {
@@ -243,23 +231,6 @@ uint32_t GroupBytes(const uint8_t* /*args*/) {
   return Bytes;
 }
 
-}  // namespace
-
-#define VO_LIST_EXEC_REISSUE(opcode, command, bytes) \
-  ExecutorOf<opcode, VO_CMD_##command, bytes, Kind::REISSUE>()
-#define VO_LIST_EXEC_CUSTOM(opcode, command, bytes) \
-  ExecutorOf<opcode, VO_CMD_##command, bytes, Kind::CUSTOM>()
-#define VO_LIST_EXEC_LATER(opcode, command, bytes) \
-  ExecutorOf<opcode, VO_CMD_##command, bytes, Kind::LATER>()
-#define VO_LIST_EXEC_SETTER(opcode, command, bytes) &SetterOf<VO_Fast##command>::Run
-#define VO_LIST_EXEC_OWN(opcode, command, bytes) VO_Execute##command
-#define VO_LIST_EXEC_ROW(opcode, name, command, bytes, kind) \
-  VO_LIST_EXEC_##kind(opcode, command, bytes),
-#define VO_LIST_SIZE_ROW(opcode, name, command, bytes, kind) &ArgumentBytes<opcode, bytes>,
-#define VO_LIST_PACKED_SIZE_ROW(layout, bytes) &GroupBytes<bytes>,
-
-namespace {
-
 template <uint32_t First, uint32_t Bytes>
 uint32_t ExecutePackedPlaceholder(const uint8_t* a) {
   return VO_Placeholder_ExecuteListRecord<First, GroupBytes<Bytes>>(a);
@@ -267,12 +238,30 @@ uint32_t ExecutePackedPlaceholder(const uint8_t* a) {
 
 }  // namespace
 
+#define VO_LIST_EXEC_REISSUE(opcode, command, bytes) \
+  &ExecuteReissued<opcode, VO_CMD_##command, bytes>
+#define VO_LIST_EXEC_CUSTOM(opcode, command, bytes) &ExecuteCustom<opcode>
+#define VO_LIST_EXEC_LATER(opcode, command, bytes) \
+  &VO_Placeholder_ExecuteListRecord<opcode, ArgumentBytes<opcode, bytes>>
+#define VO_LIST_EXEC_SETTER(opcode, command, bytes) &SetterOf<VO_Fast##command>::Run
+#define VO_LIST_EXEC_OWN(opcode, command, bytes) VO_Execute##command
+#define VO_LIST_EXEC_ROW(opcode, name, command, bytes, kind) \
+  VO_LIST_EXEC_##kind(opcode, command, bytes),
+#define VO_LIST_SIZE_ROW(opcode, name, command, bytes, kind) &ArgumentBytes<opcode, bytes>,
+#define VO_LIST_PACKED_SIZE_ROW(layout, bytes) &GroupBytes<bytes>,
+
 #define VO_LIST_PACKED_ROW(first, layout, bytes) \
   &ExecutePackedPlaceholder<first + VO_LAYOUT_##layout, bytes>,
 #define VO_LIST_GROUP_ROW(layout, bytes) VO_LIST_PACKED_ROW(VO_OP_V3F, layout, bytes)
 #define VO_LIST_RESTART_ROW(layout, bytes) VO_LIST_PACKED_ROW(VO_OP_RESTART_V3F, layout, bytes)
 #define VO_LIST_REPEAT_ROW(layout, bytes) VO_LIST_PACKED_ROW(VO_OP_REPEAT_V3F, layout, bytes)
 #define VO_LIST_RUN_ROW(layout, bytes) VO_LIST_PACKED_ROW(VO_OP_RUN_V3F, layout, bytes)
+
+#define VO_LIST_COUNT_ROW(opcode, name, command, bytes, kind) +1
+static_assert(0 VO_LIST_COMMAND_OPCODES(VO_LIST_COUNT_ROW) == VO_LIST_COMMAND_OPCODE_COUNT &&
+                  VO_OP_PRIORITIZE_TEXTURES + 1 == VO_LIST_COMMAND_OPCODE_COUNT,
+              "the GL-command opcodes run from 0 without a gap");
+static_assert(VO_OP_RUN_V3F + VO_LIST_PACKED_LAYOUT_COUNT == VO_OP_SKIP);
 
 VO_ListExecutor vo_listExecTable[VO_LIST_OPCODE_COUNT] = {
     VO_LIST_COMMAND_OPCODES(VO_LIST_EXEC_ROW)  // 0-202
