@@ -241,7 +241,7 @@ void VO_CompileCallLists(GLsizei n, GLenum type, const GLvoid* lists) {
   uint8_t* at = context->listWriteCursor;
   const Record<3> head{VO_OP_CALL_LISTS, static_cast<uint32_t>(n), type};
   std::memcpy(at, head.data(), sizeof head);
-  std::memcpy(at + sizeof head, lists, static_cast<size_t>(names));
+  if (names > 0) std::memcpy(at + sizeof head, lists, static_cast<size_t>(names));
   std::memset(at + sizeof head + names, 0, static_cast<size_t>(bytes - 12 - names));
   VO_CommitListRecord(context, size);
   if (context->compilingList != nullptr) ForgetTextureState();

@@ -104,6 +104,8 @@ const RecordCase kRecords[] = {
        Gl<VO_CMD_CallLists>()(3, GL_2_BYTES, names);
      },
      {VO_OP_CALL_LISTS, 3, GL_2_BYTES, 0x05000201u, 0x0000FFFFu}},
+    {"CallListsOfNoNames", [] { Gl<VO_CMD_CallLists>()(0, GL_UNSIGNED_INT, nullptr); },
+     {VO_OP_CALL_LISTS, 0, GL_UNSIGNED_INT}},
     {"CallListsOfAnUnknownTypeIsAnErrorRecord",
      [] {
        const GLuint names[] = {1};
