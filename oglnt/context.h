@@ -20,6 +20,7 @@
 
 struct VO_TextureNamespace;
 struct VO_ListNamespace;
+struct VO_List;
 struct VO_DispatchTable;
 struct VO_AttribRecord;
 
@@ -154,7 +155,7 @@ struct VO_Context {
 
   // ---- Share group: display lists --------------------------------------------------------
   VO_ListNamespace* listNamespace;
-  void* compilingList;        // the list being compiled, or null
+  VO_List* compilingList;     // the list being compiled, or null
   uint8_t* listWriteCursor;   // where its next record goes
   GLenum listMode;
   int32_t listNestingDepth;

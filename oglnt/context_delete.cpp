@@ -8,7 +8,7 @@
 #include "escape_send.h"
 #include "exports.h"
 #include "memory.h"
-#include "placeholder_list_namespace.h"
+#include "list.h"
 #include "placeholder_software_rasterizer.h"
 #include "placeholder_texture_namespace.h"
 #include "thread_info.h"
@@ -76,6 +76,12 @@ BOOL VO_DestroyContext(VO_Context* context) {
   context->initBlock = nullptr;
   VO_DestroyContextTextures(context);
   VO_FreeAttribStack(context);
+  // A list still being compiled is not filed anywhere: it goes with its context.
+  if (context->compilingList != nullptr) {
+    VO_FreeList(context, context->compilingList);
+    context->compilingList = nullptr;
+    context->listWriteCursor = nullptr;
+  }
   VO_ReleaseListNamespace(context);
   // A creation that stopped early may not have installed the hooks.
   for (VO_ContextProc hook : context->hooks.releaseHooks) {

@@ -5,7 +5,7 @@
 #include "dispatch_builders.h"
 #include "dispatch_table.h"
 #include "path_select.h"
-#include "placeholder_list_namespace.h"
+#include "list.h"
 #include "placeholder_software_rasterizer.h"
 #include "placeholder_texture_namespace.h"
 #include "window_state.h"

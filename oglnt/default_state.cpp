@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "context.h"
-#include "placeholder_list_namespace.h"
+#include "list.h"
 #include "placeholder_pixel_state.h"
 #include "placeholder_texture_namespace.h"
 

@@ -2,7 +2,7 @@
 // context's, so that both see the same lists and texture objects.
 #include "context.h"
 #include "exports.h"
-#include "placeholder_list_namespace.h"
+#include "list.h"
 #include "placeholder_texture_namespace.h"
 
 namespace {

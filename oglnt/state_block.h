@@ -32,6 +32,7 @@ struct VO_StateBlock {
   // ---- GL error words (memory routines and error convention) ---------------------------
   GLenum errorCode;   // first error since the last glGetError; written only while it is 0
   GLenum callFailed;  // error of the current call; hardware-path wrappers test and clear it
+  uint32_t savedFpuControl;  // the caller's x87 control word while a list runs
 
   // ---- Thread channel words (copied from the creating thread's channel record) ---------
   uint32_t sharedInfo;    // client address of the block shared with the display driver

@@ -9,7 +9,7 @@
 
 #include "context_fixture.h"
 #include "kernel32.h"
-#include "placeholder_list_namespace.h"
+#include "list.h"
 #include "placeholder_texture_namespace.h"
 #include "thread_info.h"
 

@@ -13,6 +13,7 @@
 #include "dispatch_routines.h"
 #include "exports.h"
 #include "gdi.h"
+#include "list.h"
 #include "support/board_world.h"
 #include "thread_info.h"
 
@@ -131,7 +132,7 @@ class CurrentContextWorld : public ContextWorld {
   Made current{};
 
  private:
-  int listBeingCompiled_ = 0;
+  VO_List listBeingCompiled_{};
 };
 
 }  // namespace dispatch_test

@@ -13,7 +13,7 @@
 #include "context_fixture.h"
 #include "kernel32.h"
 #include "memory.h"
-#include "placeholder_list_namespace.h"
+#include "list.h"
 #include "placeholder_texture_namespace.h"
 #include "thread_info.h"
 
@@ -119,7 +119,8 @@ void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
 const RefusalCase kRefusals[] = {
     {"ReceiverStoredAList",
      [](VO_Context*, VO_Context* second, VO_Context*) {
-       second->listNamespace->buckets = static_cast<void**>(VO_AllocZeroed(1021, sizeof(void*)));
+       second->listNamespace->buckets =
+           static_cast<VO_List**>(VO_AllocZeroed(VO_LIST_HASH_BUCKETS, sizeof(VO_List*)));
      }},
     {"ReceiverMadeATexture",
      [](VO_Context*, VO_Context* second, VO_Context*) {

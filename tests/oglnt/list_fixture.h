@@ -1,0 +1,112 @@
+// A current RGBA context on the simulated board whose GL commands go through the proc table,
+// as an application's would; helpers that read the lists of its namespace, the records of a
+// list and the draw events of a sequence of commands.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "context.h"
+#include "context_fixture.h"
+#include "dispatch_table.h"
+#include "list.h"
+#include "list_stored.h"
+#include "proc_table.h"
+#include "win32.h"
+
+namespace list_test {
+
+template <typename Fn>
+struct EntryType;
+template <typename Result, typename... Args>
+struct EntryType<Result(Args...)> {
+  using Type = Result(APIENTRY*)(Args...);
+};
+
+// The proc-table entry of a command, with its signature: Gl<VO_CMD_Vertex2f>()(1.0f, 2.0f).
+template <uint32_t Command>
+auto Gl() {
+  return reinterpret_cast<typename EntryType<VO_CommandFn<Command>>::Type>(
+      reinterpret_cast<void (*)()>(vo_glProcTable.glDispatchTable[Command]));
+}
+
+inline GLenum Error() { return Gl<VO_CMD_GetError>()(); }
+
+class ListWorld : public context_test::ContextTest {
+ protected:
+  void SetUp() override {
+    ContextTest::SetUp();
+    if (HasFatalFailure()) return;
+    context = Create(context_test::kRgbaFull);
+    ASSERT_NE(context, nullptr);
+    ASSERT_TRUE(MakeCurrent(context, context_test::kRgbaFull));
+    // Window coordinates equal to object x and y.
+    Gl<VO_CMD_MatrixMode>()(GL_PROJECTION);
+    Gl<VO_CMD_Ortho>()(0.0, context_test::kWindowWidth, 0.0, context_test::kWindowHeight, -1.0,
+                       1.0);
+    Gl<VO_CMD_MatrixMode>()(GL_MODELVIEW);
+    ASSERT_EQ(Error(), GLenum{GL_NO_ERROR});
+  }
+  void TearDown() override {
+    if (context != nullptr) Delete(context);
+    ContextTest::TearDown();
+  }
+
+  // The draw events the commands make, submitted by a glFlush.
+  static std::vector<board::DrawEvent> DrawsOf(const std::function<void()>& commands) {
+    Gl<VO_CMD_Flush>()();
+    const size_t before = core_test::Board().records().draws.size();
+    commands();
+    Gl<VO_CMD_Flush>()();
+    const auto& draws = core_test::Board().records().draws;
+    return {draws.begin() + static_cast<std::ptrdiff_t>(before), draws.end()};
+  }
+
+  // The x register word the board receives for a point drawn at object x (and y 10.5).
+  static uint32_t PointX(float x) {
+    const auto draws = DrawsOf([x] {
+      Gl<VO_CMD_Begin>()(GL_POINTS);
+      Gl<VO_CMD_Vertex2f>()(x, 10.5f);
+      Gl<VO_CMD_End>()();
+    });
+    return draws.size() == 1 ? draws[0].vertices[0].x : 0;
+  }
+
+  // The filed list of a name, or null.
+  VO_List* Filed(uint32_t name) const {
+    VO_List** link = VO_LookupList(context, name);
+    return link != nullptr ? *link : nullptr;
+  }
+
+  // The words of a list's records, block after block, in the order they run.
+  static std::vector<uint32_t> Words(const VO_List* list) {
+    std::vector<uint32_t> words;
+    for (VO_ListBlock* block = list->firstBlock; block != nullptr; block = block->next) {
+      for (uint32_t at = 0; at < block->used; at += 4) {
+        uint32_t word;
+        std::memcpy(&word, block->Records() + at, 4);
+        words.push_back(word);
+      }
+    }
+    return words;
+  }
+
+  static uint32_t BlockCount(const VO_List* list) {
+    uint32_t count = 0;
+    for (const VO_ListBlock* block = list->firstBlock; block != nullptr; block = block->next) ++count;
+    return count;
+  }
+
+  static uint32_t FloatWord(float value) {
+    uint32_t word;
+    std::memcpy(&word, &value, 4);
+    return word;
+  }
+
+  VO_Context* context = nullptr;
+};
+
+}  // namespace list_test
