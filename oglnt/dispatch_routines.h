@@ -24,6 +24,7 @@
 #include "geometry/vertex_entry.h"
 #include "hw_setters.h"
 #include "matrix_commands.h"
+#include "qor/vop_PushAttribute.h"
 #include "query_error.h"
 #include "query_string.h"
 #include "raster_pos.h"
@@ -326,5 +327,9 @@ VO_REAL_ROUTINE(PLAIN, RasterPos4sv, VO_RasterPos4sv)
 
 // Colour material.
 VO_REAL_ROUTINE(PLAIN, ColorMaterial, VO_ColorMaterial)
+
+// The attribute stack.
+VO_REAL_ROUTINE(PLAIN, PushAttrib, VO_PushAttrib)
+VO_REAL_ROUTINE(PLAIN, PopAttrib, VO_PopAttrib)
 
 #undef VO_REAL_ROUTINE

@@ -139,8 +139,9 @@ bool MirroredValue(const VO_Capability& row, uint32_t place) {
   return on;
 }
 
-// The record bytes that follow generic state are brought up to date from it.
-void RefreshRecord(VO_Context* context) {
+}  // namespace
+
+void VO_RefreshEnableRecord(VO_Context* context) {
   for (const VO_Capability& row : VO_Capabilities()) {
     if (row.word == VO_EnableWord::NONE || (row.flags & VO_CAP_ANSWER_RECORD) != 0) continue;
     for (uint32_t place = 0; place < row.count; ++place) {
@@ -148,8 +149,6 @@ void RefreshRecord(VO_Context* context) {
     }
   }
 }
-
-}  // namespace
 
 void VO_Enable(GLenum capability) { SetCapability(capability, true); }
 
@@ -162,7 +161,7 @@ GLboolean VO_IsEnabled(GLenum capability) {
     return GL_FALSE;
   }
   VO_Context* context = vo_currentContext;
-  RefreshRecord(context);
+  VO_RefreshEnableRecord(context);
   uint32_t place = 0;
   if (const VO_Capability* row = VO_FindCapability(capability, &place)) {
     if (row->recordByte == nullptr && row->word != VO_EnableWord::CLIP_PLANE) {

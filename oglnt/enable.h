@@ -30,6 +30,8 @@ void VO_HwDisableWithFallback(GLenum capability);
 // 1 or 0; inside glBegin/glEnd or for a value that is no capability the error is recorded in
 // vo_errorCode only, and the answer is 0.
 GLboolean VO_IsEnabled(GLenum capability);
+// Brings the enable-record bytes that follow generic state up to date from the live block.
+void VO_RefreshEnableRecord(VO_Context* context);
 
 // After a state change the next glBegin must validate: the context's state-changed hook, then
 // the validating glBegin in both immediate tables.
