@@ -366,6 +366,7 @@ void VO_LoadAttribGroups(GLbitfield mask, VO_AttribState& saved, VO_Context* con
       uint32_t place = 0;
       const VO_Capability* row = VO_FindCapability(kEnables[slot].capability, &place);
       VO_SetRecordEnabled(context, *row, place, saved.enables[slot] != 0);
+      VO_StoreCapabilityWord(state, kEnables[slot].capability, saved.enables[slot] != 0);
     }
   }
 }

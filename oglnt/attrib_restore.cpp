@@ -158,6 +158,12 @@ void VO_RestoreViewportGroup(VO_AttribState& saved, const VO_ChangeTest& changed
   if (changed(VO_ITEM_VIEWPORT)) {
     const int32_t* v = saved.viewport;
     VO_HwViewport(v[0], v[1], v[2], v[3]);
+    // A context's first viewport is derived from its window, not by glViewport: the saved
+    // transform words are what it had.
+    VO_StateBlock& s = vo_liveState;
+    std::copy_n(saved.viewportScale, 3, s.viewportScale);
+    std::copy_n(saved.viewportOffset, 3, s.viewportOffset);
+    std::copy_n(saved.viewportRect, 4, vo_currentContext->viewport);
   }
   if (changed(VO_ITEM_DEPTH_RANGE)) {
     VO_HwDepthRange(saved.depthNear, saved.depthFar);
