@@ -28,17 +28,6 @@ constexpr uint32_t kClosureBytes = sizeof(Closure<Payload>);
 template <typename Payload>
 constexpr bool kPacks = alignof(Closure<Payload>) <= 4 && sizeof(Closure<Payload>) % 4 == 0;
 
-// The record of `state` that receives the next vertex. A context's copy of the live block keeps
-// the live block's addresses: its own record is at the same place in its own slots.
-VO_Vertex& CurrentVertex(VO_StateBlock& state) {
-  const ptrdiff_t slot = vo_liveState.currentVertex - vo_liveState.vertexSlots;
-  const ptrdiff_t own = state.currentVertex - vo_liveState.vertexSlots;
-  return state.vertexSlots[&state == &vo_liveState ? slot : own];
-}
-const VO_Vertex& CurrentVertex(const VO_StateBlock& state) {
-  return CurrentVertex(const_cast<VO_StateBlock&>(state));
-}
-
 // Room for `bytes` more: the capacity grows to the next multiple of 1024 above capacity + bytes.
 bool Reserve(VO_AttribClosureList& list, uint32_t bytes) {
   if (list.capacity - list.used >= bytes) {
@@ -82,7 +71,7 @@ struct CurrentValues {
 
 void RestoreCurrentValues(const VO_AttribClosure* closure, VO_Context*, VO_StateBlock& state) {
   const CurrentValues& saved = PayloadOf<CurrentValues>(closure);
-  VO_Vertex& vertex = CurrentVertex(state);
+  VO_Vertex& vertex = VO_CurrentVertexOf(state);
   if ((state.stateFlags & VO_SF_COLOR_INDEX) == 0) {
     std::copy_n(saved.chipColor, 4, vertex.chip.color);
     std::copy_n(saved.currentColor, 4, state.currentColor);
@@ -92,13 +81,13 @@ void RestoreCurrentValues(const VO_AttribClosure* closure, VO_Context*, VO_State
 }
 
 void RestoreEdgeFlag(const VO_AttribClosure* closure, VO_Context*, VO_StateBlock& state) {
-  CurrentVertex(state).edgeFlag = PayloadOf<uint32_t>(closure);
+  VO_CurrentVertexOf(state).edgeFlag = PayloadOf<uint32_t>(closure);
 }
 
 // The colour index lives in the red word of the current colour.
 void RestoreIndex(const VO_AttribClosure* closure, VO_Context*, VO_StateBlock& state) {
   if ((state.stateFlags & VO_SF_COLOR_INDEX) != 0) {
-    CurrentVertex(state).chip.color[1] = PayloadOf<float>(closure);
+    VO_CurrentVertexOf(state).chip.color[1] = PayloadOf<float>(closure);
   }
 }
 
@@ -130,7 +119,7 @@ struct Materials {
 
 void RestoreMaterials(const VO_AttribClosure* closure, VO_Context*, VO_StateBlock& state) {
   const Materials& saved = PayloadOf<Materials>(closure);
-  VO_Vertex& vertex = CurrentVertex(state);
+  VO_Vertex& vertex = VO_CurrentVertexOf(state);
   vertex.front = saved.front;
   vertex.back = saved.back;
   std::fill(std::begin(state.powerTableFront), std::end(state.powerTableFront),
@@ -297,7 +286,7 @@ void VO_SaveCurrentAttribClosures(VO_AttribClosureList& list, VO_Context*,
                          kClosureBytes<float> + kClosureBytes<VO_RasterPos>)) {
     return;
   }
-  const VO_Vertex& vertex = CurrentVertex(state);
+  const VO_Vertex& vertex = VO_CurrentVertexOf(state);
   CurrentValues values;
   std::copy_n(vertex.chip.color, 4, values.chipColor);
   std::copy_n(state.currentColor, 4, values.currentColor);
@@ -325,7 +314,7 @@ void VO_SaveLightingClosures(VO_AttribClosureList& list, VO_Context*,
                          kClosureBytes<Lights>)) {
     return;
   }
-  const VO_Vertex& vertex = CurrentVertex(state);
+  const VO_Vertex& vertex = VO_CurrentVertexOf(state);
   Append(list, RestoreMaterials, VO_ITEM_MATERIAL, Materials{vertex.front, vertex.back});
   Append(list, RestoreShadeModel, VO_ITEM_SHADE_MODEL, uint32_t{state.stateFlags & VO_SF_FLAT});
   Append(list, RestoreColorMaterial, VO_ITEM_COLOR_MATERIAL,

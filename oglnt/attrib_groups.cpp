@@ -59,8 +59,7 @@ void LoadLiveField(const VO_AttribState& saved, VO_Context&, VO_StateBlock& stat
 // The current values from the record that receives the next vertex (settled by the push);
 // the closures write them back.
 void SaveCurrentValues(VO_AttribState& saved, const VO_Context&, const VO_StateBlock& state) {
-  const ptrdiff_t slot = state.currentVertex - vo_liveState.vertexSlots;
-  const VO_Vertex& vertex = state.vertexSlots[slot];
+  const VO_Vertex& vertex = VO_CurrentVertexOf(state);
   std::copy_n(state.currentColor, 4, saved.currentColor);
   saved.currentIndex = vertex.chip.color[1];
   std::copy_n(vertex.normal, 3, saved.normal);

@@ -136,3 +136,12 @@ struct VO_AttribStackRecord {
 
 // The live state block of a context: the global block while it is current, else its copy.
 VO_StateBlock& VO_StateOf(VO_Context* context);
+
+// The record of `state` that receives the next vertex. A context's copy of the live block keeps
+// the live block's addresses, so its own record sits at the same place in its own slots.
+inline VO_Vertex& VO_CurrentVertexOf(VO_StateBlock& state) {
+  return state.vertexSlots[state.currentVertex - vo_liveState.vertexSlots];
+}
+inline const VO_Vertex& VO_CurrentVertexOf(const VO_StateBlock& state) {
+  return state.vertexSlots[state.currentVertex - vo_liveState.vertexSlots];
+}

@@ -4,15 +4,12 @@
 #pragma once
 
 #include "attrib_stack_fixture.h"
+#include "attrib_state.h"
 
 namespace attrib_test {
 
 using C = VO_Context;
 using S = VO_StateBlock;
-
-inline const VO_Vertex& CurrentRecord(const S& s) {
-  return s.vertexSlots[vo_liveState.currentVertex - vo_liveState.vertexSlots];
-}
 
 inline constexpr uint32_t kOffsetFlags =
     VO_RF_POLYGON_OFFSET_POINT | VO_RF_POLYGON_OFFSET_LINE | VO_RF_POLYGON_OFFSET_FILL;
@@ -27,7 +24,7 @@ inline const std::vector<GroupCase> kGroupCases = {
        Gl<VO_CMD_RasterPos2f>()(5.0f, 6.0f);
      },
      [](const C&, const S& s) {
-       const VO_Vertex& v = CurrentRecord(s);
+       const VO_Vertex& v = VO_CurrentVertexOf(s);
        return WordsOf(s.currentColor, v.chip.color, v.normal, v.texCoord, v.edgeFlag,
                       s.rasterPos);
      }},
@@ -91,7 +88,7 @@ inline const std::vector<GroupCase> kGroupCases = {
        Gl<VO_CMD_Enable>()(GL_LIGHT1);
      },
      [](const C& c, const S& s) {
-       const VO_Vertex& v = CurrentRecord(s);
+       const VO_Vertex& v = VO_CurrentVertexOf(s);
        return WordsOf(s.stateFlags & (VO_SF_FLAT | VO_SF_LIGHTING), s.lights,
                       s.lightModelAmbient, v.front.specular, c.lightingEnable,
                       c.lightEnables);

@@ -74,19 +74,33 @@ TEST_F(AttribWorld, AChangeAtAnInnerLevelIsRestoredByTheOuterLevelThatSavedIt) {
   EXPECT_EQ(TakeError(), GLenum{GL_NO_ERROR});
 }
 
-// The inner pop restores the edge flag and takes its level's bit off the item; the outer level
-// saw no change and leaves the flag alone.
-TEST_F(AttribWorld, NestedCurrentLevelsRestoreTheEdgeFlagOnlyWhereItChanged) {
+// The inner pop restores the edge flag and takes its level's bit off the item, handing the
+// change down to the outer level, whose pop then writes its own saved flag back.
+TEST_F(AttribWorld, NestedCurrentLevelsRestoreTheEdgeFlagAndCarryTheChangeDown) {
   Gl<VO_CMD_PushAttrib>()(GL_CURRENT_BIT);
   Gl<VO_CMD_PushAttrib>()(GL_CURRENT_BIT);
   Gl<VO_CMD_EdgeFlag>()(GL_FALSE);
+  EXPECT_EQ(vo_liveState.attribChangeMask[VO_ITEM_EDGE_FLAG], 4u);
   Gl<VO_CMD_PopAttrib>()();
   EXPECT_EQ(vo_liveState.currentVertex->edgeFlag, 1u);
-  const uint32_t item = vo_liveState.attribChangeMask[VO_ITEM_EDGE_FLAG];
-  EXPECT_EQ(item & ~3u, 0u) << "no bit of the popped level or deeper";
+  EXPECT_EQ(vo_liveState.attribChangeMask[VO_ITEM_EDGE_FLAG], 2u) << "the outer level's bit";
   vo_liveState.currentVertex->edgeFlag = 7;  // shows whether the outer pop writes it
   Gl<VO_CMD_PopAttrib>()();
-  EXPECT_EQ(vo_liveState.currentVertex->edgeFlag, item != 0 ? 1u : 7u);
+  EXPECT_EQ(vo_liveState.currentVertex->edgeFlag, 1u);
+  EXPECT_EQ(vo_liveState.attribChangeMask[VO_ITEM_EDGE_FLAG], 1u);
+}
+
+// An item that did not change at a level keeps its outer bits through the pop and is not
+// restored.
+TEST_F(AttribWorld, AnItemUnchangedAtALevelIsNeitherRestoredNorCleared) {
+  Gl<VO_CMD_PushAttrib>()(GL_CURRENT_BIT);
+  Gl<VO_CMD_EdgeFlag>()(GL_FALSE);  // changed at the outer level
+  Gl<VO_CMD_PushAttrib>()(GL_CURRENT_BIT);
+  Gl<VO_CMD_PopAttrib>()();
+  EXPECT_EQ(vo_liveState.currentVertex->edgeFlag, 0u);
+  EXPECT_EQ(vo_liveState.attribChangeMask[VO_ITEM_EDGE_FLAG], 2u);
+  Gl<VO_CMD_PopAttrib>()();
+  EXPECT_EQ(vo_liveState.currentVertex->edgeFlag, 1u);
 }
 
 // ---- Groups with their own rules -------------------------------------------------------------
