@@ -1,7 +1,10 @@
 // DrvCopyContext: the attribute groups of one context's GL state copied into another's, over
 // the same group table as glPushAttrib and glPopAttrib. A context's live state is the live
-// block while it is current, else its own copy of it; the current context and the namespaces
-// are left alone.
+// block while it is current, else its own copy of it; which context is current and the
+// namespaces are left alone.
+#include <algorithm>
+#include <iterator>
+
 #include "attrib_closures.h"
 #include "attrib_groups.h"
 #include "context.h"
@@ -29,7 +32,15 @@ VO_EXPORT BOOL APIENTRY DrvCopyContext(DHGLRC source, DHGLRC destination, UINT m
     groups &= ~GLbitfield{GL_PIXEL_MODE_BIT};
     VO_SaveAttribGroups(groups, saved, from, VO_StateOf(from));
   }
-  VO_LoadAttribGroups(groups, saved, to, VO_StateOf(to));
+  if (to == vo_currentContext) {
+    // The current context takes the groups through the setters, as a pop that finds every item
+    // changed, so that the chip follows.
+    uint32_t everyItem[VO_ATTRIB_CHANGE_WORDS];
+    std::fill(std::begin(everyItem), std::end(everyItem), ~0u);
+    VO_ReapplyAttribGroups(groups, saved, VO_ChangeTest{everyItem, VO_ATTRIB_BOTTOM_LEVEL});
+  } else {
+    VO_LoadAttribGroups(groups, saved, to, VO_StateOf(to));
+  }
   VO_AttribClosureList closures{};
   VO_SaveAttribGroupClosures(groups, closures, from, VO_StateOf(from));
   VO_RunAllAttribClosures(closures, to);

@@ -1,5 +1,6 @@
 // DrvCopyContext over the attribute groups: each mask bit copies its group, from a context that
-// is not current into the current one, and nothing of the other groups.
+// is not current into the current one (down to what the board draws), and nothing of the
+// other groups; a copy into a context that is not current lands in its own state.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -27,6 +28,7 @@ TEST_P(CopyGroupTest, TheMaskBitCopiesExactlyItsGroupIntoTheCurrentContext) {
   const GroupCase& c = GetParam();
   VO_Context* source = context;
   c.change();
+  const Drawn sourceDrawn = Draw();
   const Words changed = ReadCurrent(c);
 
   VO_Context* destination = Current(context_test::kRgbaFull);
@@ -46,6 +48,7 @@ TEST_P(CopyGroupTest, TheMaskBitCopiesExactlyItsGroupIntoTheCurrentContext) {
     }
   }
   EXPECT_NE(vo_liveState.dirtyFlags & VO_DIRTY_MAKE_CURRENT, 0u) << "validated again";
+  EXPECT_EQ(Draw(), sourceDrawn) << "the chip follows the copied group";
 }
 
 INSTANTIATE_TEST_SUITE_P(Groups, CopyGroupTest, ::testing::ValuesIn(kGroupCases),

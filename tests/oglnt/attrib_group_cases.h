@@ -14,6 +14,11 @@ using S = VO_StateBlock;
 inline constexpr uint32_t kOffsetFlags =
     VO_RF_POLYGON_OFFSET_POINT | VO_RF_POLYGON_OFFSET_LINE | VO_RF_POLYGON_OFFSET_FILL;
 
+// The capability bits of vo_textureEnables (validation keeps other bits there).
+inline constexpr uint32_t kTextureEnableBits = VO_TEXTURE_ENABLE_1D | VO_TEXTURE_ENABLE_2D |
+                                               VO_TEXTURE_GEN_S | VO_TEXTURE_GEN_T |
+                                               VO_TEXTURE_GEN_R | VO_TEXTURE_GEN_Q;
+
 inline const std::vector<GroupCase> kGroupCases = {
     {"Current", GL_CURRENT_BIT,
      [] {
@@ -204,7 +209,7 @@ inline const std::vector<GroupCase> kGroupCases = {
        Gl<VO_CMD_Enable>()(GL_TEXTURE_GEN_S);
      },
      [](const C& c, const S& s) {
-       return WordsOf(s.texEnv, s.texGen, s.texParams2D, s.textureEnables,
+       return WordsOf(s.texEnv, s.texGen, s.texParams2D, s.textureEnables & kTextureEnableBits,
                       s.stateFlags & VO_SF_TEXTURING, c.texGenEnables);
      }},
 };

@@ -217,6 +217,47 @@ TEST_F(AttribWorld, TheCurrentColourAfterLitDrawingIsTheOneTheApplicationSet) {
   EXPECT_EQ(Draw().vertices, unlit.vertices);
 }
 
+// With lighting on throughout, a level that changed the lights, the light model and the
+// material gives back the lit colours the board drew before it.
+TEST_F(AttribWorld, LitDrawingAfterThePopMatchesLitDrawingBeforeThePush) {
+  const GLfloat red[4] = {1.0f, 0.0f, 0.0f, 1.0f};
+  Gl<VO_CMD_Enable>()(GL_LIGHTING);
+  Gl<VO_CMD_Enable>()(GL_LIGHT0);
+  Gl<VO_CMD_Normal3f>()(0.0f, 0.0f, 1.0f);
+  const Drawn before = Draw();
+  ASSERT_FALSE(before.vertices.empty());
+
+  Gl<VO_CMD_PushAttrib>()(GL_LIGHTING_BIT);
+  const GLfloat dim[4] = {0.2f, 0.1f, 0.0f, 1.0f};
+  const GLfloat position[4] = {0.0f, 1.0f, 1.0f, 0.0f};
+  Gl<VO_CMD_Lightfv>()(GL_LIGHT0, GL_DIFFUSE, dim);
+  Gl<VO_CMD_Lightfv>()(GL_LIGHT0, GL_POSITION, position);
+  Gl<VO_CMD_LightModelfv>()(GL_LIGHT_MODEL_AMBIENT, red);
+  Gl<VO_CMD_Materialfv>()(GL_FRONT_AND_BACK, GL_DIFFUSE, red);
+  ASSERT_NE(Draw().vertices, before.vertices) << "the level's lighting differs";
+  Gl<VO_CMD_PopAttrib>()();
+
+  EXPECT_EQ(TakeError(), GLenum{GL_NO_ERROR});
+  EXPECT_EQ(Draw(), before);
+}
+
+// In a colour-index context the index is the current colour: a changed index comes back, and
+// the RGBA colour words are left to the index.
+TEST_F(AttribWorld, AColourIndexComesBackInAnIndexContext) {
+  ASSERT_NE(Current(context_test::kIndexDouble), nullptr);
+  Gl<VO_CMD_Indexf>()(5.0f);
+  const Drawn before = Draw();
+  ASSERT_FALSE(before.vertices.empty());
+  const float index = vo_liveState.currentVertex->chip.color[1];
+  Gl<VO_CMD_PushAttrib>()(GL_CURRENT_BIT);
+  Gl<VO_CMD_Indexf>()(9.0f);
+  Gl<VO_CMD_Color4f>()(1.0f, 0.0f, 0.0f, 1.0f);
+  Gl<VO_CMD_PopAttrib>()();
+  EXPECT_EQ(TakeError(), GLenum{GL_NO_ERROR});
+  EXPECT_EQ(vo_liveState.currentVertex->chip.color[1], index);
+  EXPECT_EQ(Draw(), before);
+}
+
 // ---- Closures --------------------------------------------------------------------------------
 
 TEST_F(AttribWorld, TheMatrixModeComesBackInBothCopies) {
