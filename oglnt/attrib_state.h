@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "context.h"
+#include "current_context.h"
 #include "gl11.h"
 #include "pixel_state.h"
 #include "register_image.h"
@@ -135,7 +136,9 @@ struct VO_AttribStackRecord {
 };
 
 // The live state block of a context: the global block while it is current, else its copy.
-VO_StateBlock& VO_StateOf(VO_Context* context);
+inline VO_StateBlock& VO_StateOf(VO_Context* context) {
+  return context == vo_currentContext ? vo_liveState : context->saved;
+}
 
 // The record of `state` that receives the next vertex. A context's copy of the live block keeps
 // the live block's addresses, so its own record sits at the same place in its own slots.

@@ -28,10 +28,6 @@ void CarryChangesDown(const uint32_t* snapshot, uint32_t levelBit) {
 
 }  // namespace
 
-VO_StateBlock& VO_StateOf(VO_Context* context) {
-  return context == vo_currentContext ? vo_liveState : context->saved;
-}
-
 void VO_PushAttrib(GLbitfield mask) {
   if (InBegin()) {
     VO_RecordFirstError(GL_INVALID_OPERATION);
