@@ -380,8 +380,6 @@ void VO_SaveTextureClosures(VO_AttribClosureList& list, VO_Context*,
                         state.textureEnables & kTextureTargets});
 }
 
-void VO_SaveEvalEnables(VO_AttribClosureList&, VO_Context*, const VO_StateBlock&) {}
-
 void VO_RunAttribClosures(const VO_AttribClosureList& list, uint32_t levelBit,
                           const uint32_t* snapshot) {
   VO_Context* context = vo_currentContext;

@@ -24,9 +24,6 @@ void VO_SaveClipPlaneClosure(VO_AttribClosureList& list, VO_Context* context,
                              const VO_StateBlock& state);
 void VO_SaveTextureClosures(VO_AttribClosureList& list, VO_Context* context,
                             const VO_StateBlock& state);
-// GL_TEXTURE_BIT without GL_ENABLE_BIT: the evaluator enables need no closure.
-void VO_SaveEvalEnables(VO_AttribClosureList& list, VO_Context* context,
-                        const VO_StateBlock& state);
 
 // Runs the closures of a popped level in their order, into the live block. `levelBit` is the
 // bit of the level, `snapshot` the change words as the pop found them: a closure runs when it

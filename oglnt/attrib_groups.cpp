@@ -250,8 +250,7 @@ constexpr Group kGroups[] = {
     {GL_HINT_BIT, VO_RestoreHintGroup, {}},
     {GL_EVAL_BIT, nullptr, {}},
     {GL_LIST_BIT, VO_RestoreListGroup, {}},
-    {GL_TEXTURE_BIT, VO_RestoreTextureGroup,
-     {{VO_SaveTextureClosures, 0}, {VO_SaveEvalEnables, GL_ENABLE_BIT}}},
+    {GL_TEXTURE_BIT, VO_RestoreTextureGroup, {{VO_SaveTextureClosures, 0}}},
 };
 
 // ---- Pixel maps ----------------------------------------------------------------------------
