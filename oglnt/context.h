@@ -22,7 +22,7 @@ struct VO_TextureNamespace;
 struct VO_ListNamespace;
 struct VO_List;
 struct VO_DispatchTable;
-struct VO_AttribRecord;
+struct VO_AttribStackRecord;
 
 // The five hint words, in this order.
 enum : uint32_t {
@@ -79,6 +79,9 @@ struct VO_Context {
   uint8_t pointSmoothEnable;
   uint8_t scissorTestEnable;
   uint8_t stencilTestEnable;
+  uint8_t polygonOffsetPointEnable;
+  uint8_t polygonOffsetLineEnable;
+  uint8_t polygonOffsetFillEnable;
   // Stencil.
   GLenum stencilFunc;
   GLint stencilRef;
@@ -114,8 +117,8 @@ struct VO_Context {
   uint32_t polygonStippleChip[VO_STIPPLE_WORDS];  // the rows repacked for the chip
   float clearAccum[4];  // R, G, B, A
   VO_PixelState pixel;
-  VO_AttribRecord* attribStack[VO_ATTRIB_STACK_DEPTH];
-  VO_AttribRecord** attribStackTop;  // the next free entry of attribStack
+  VO_AttribStackRecord* attribStack[VO_ATTRIB_STACK_DEPTH];
+  VO_AttribStackRecord** attribStackTop;  // the next free entry of attribStack
   float viewport[4];  // x, y, width, height as the hardware-path glViewport took them
 
   // ---- Share group: textures -------------------------------------------------------------

@@ -3,6 +3,8 @@
 // calling thread's record, nor the software rasterizer's buffers.
 #include <initializer_list>
 
+#include "attrib_closures.h"
+#include "attrib_groups.h"
 #include "context.h"
 #include "current_context.h"
 #include "escape_send.h"
@@ -55,9 +57,16 @@ void FreeOwnedStorage(VO_Context* context) {
 }  // namespace
 
 void VO_FreeAttribStack(VO_Context* context) {
-  for (VO_AttribRecord*& record : context->attribStack) {
+  for (VO_AttribStackRecord*& record : context->attribStack) {
     if (record == nullptr) {
       break;
+    }
+    // A level still pushed owns its closures and its pixel-map copies.
+    if (record->mask != 0) {
+      VO_FreeAttribClosures(record->closures);
+      if ((record->mask & GL_PIXEL_MODE_BIT) != 0) {
+        VO_FreeSavedPixelMaps(record->saved);
+      }
     }
     VO_FreeMemory(record);
     record = nullptr;

@@ -26,6 +26,7 @@
 #include "list.h"
 #include "list_execute.h"
 #include "matrix_commands.h"
+#include "qor/vop_PushAttribute.h"
 #include "query_error.h"
 #include "query_string.h"
 #include "raster_pos.h"
@@ -485,5 +486,8 @@ VO_REAL_ROUTINE(COMPILE, End, VO_CompileEnd)
 VO_REAL_ROUTINE(COMPILE, CallList, VO_CompileCallList)
 VO_REAL_ROUTINE(COMPILE, CallLists, VO_CompileCallLists)
 VO_REAL_ROUTINE(COMPILE, ListBase, VO_CompileListBase)
+// The attribute stack.
+VO_REAL_ROUTINE(PLAIN, PushAttrib, VO_PushAttrib)
+VO_REAL_ROUTINE(PLAIN, PopAttrib, VO_PopAttrib)
 
 #undef VO_REAL_ROUTINE

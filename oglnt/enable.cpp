@@ -15,8 +15,7 @@ namespace {
 constexpr uint32_t kColorLanes = 0x01010101;  // what the colour commands set while unlit
 constexpr uint32_t kIndexLanes = 0x04040404;
 
-uint32_t* FlagWord(VO_EnableWord word) {
-  VO_StateBlock& s = vo_liveState;
+uint32_t* FlagWord(VO_EnableWord word, VO_StateBlock& s = vo_liveState) {
   switch (word) {
     case VO_EnableWord::STATE_FLAGS:
       return &s.stateFlags;
@@ -32,8 +31,7 @@ uint32_t* FlagWord(VO_EnableWord word) {
 }
 
 // The 1-or-0 word of a capability kept as a word of its own.
-uint32_t* OwnWord(const VO_Capability& row, uint32_t place) {
-  VO_StateBlock& s = vo_liveState;
+uint32_t* OwnWord(const VO_Capability& row, uint32_t place, VO_StateBlock& s = vo_liveState) {
   const uint32_t element = row.wordElement + place;
   switch (row.word) {
     case VO_EnableWord::MAP_ENABLE:
@@ -53,11 +51,12 @@ bool LiveEnabled(const VO_Capability& row, uint32_t place) {
   return *OwnWord(row, place) != 0;
 }
 
-void StoreLive(const VO_Capability& row, uint32_t place, bool on) {
-  if (uint32_t* word = FlagWord(row.word)) {
+void StoreLive(const VO_Capability& row, uint32_t place, bool on,
+               VO_StateBlock& s = vo_liveState) {
+  if (uint32_t* word = FlagWord(row.word, s)) {
     *word = on ? *word | row.bit : *word & ~row.bit;
-  } else {
-    *OwnWord(row, place) = on ? 1 : 0;
+  } else if (uint32_t* own = OwnWord(row, place, s)) {
+    *own = on ? 1 : 0;
   }
 }
 
@@ -139,8 +138,16 @@ bool MirroredValue(const VO_Capability& row, uint32_t place) {
   return on;
 }
 
-// The record bytes that follow generic state are brought up to date from it.
-void RefreshRecord(VO_Context* context) {
+}  // namespace
+
+void VO_StoreCapabilityWord(VO_StateBlock& state, GLenum capability, bool on) {
+  uint32_t place = 0;
+  if (const VO_Capability* row = VO_FindCapability(capability, &place)) {
+    StoreLive(*row, place, on, state);
+  }
+}
+
+void VO_RefreshEnableRecord(VO_Context* context) {
   for (const VO_Capability& row : VO_Capabilities()) {
     if (row.word == VO_EnableWord::NONE || (row.flags & VO_CAP_ANSWER_RECORD) != 0) continue;
     for (uint32_t place = 0; place < row.count; ++place) {
@@ -148,8 +155,6 @@ void RefreshRecord(VO_Context* context) {
     }
   }
 }
-
-}  // namespace
 
 void VO_Enable(GLenum capability) { SetCapability(capability, true); }
 
@@ -162,7 +167,7 @@ GLboolean VO_IsEnabled(GLenum capability) {
     return GL_FALSE;
   }
   VO_Context* context = vo_currentContext;
-  RefreshRecord(context);
+  VO_RefreshEnableRecord(context);
   uint32_t place = 0;
   if (const VO_Capability* row = VO_FindCapability(capability, &place)) {
     if (row->recordByte == nullptr && row->word != VO_EnableWord::CLIP_PLANE) {

@@ -9,6 +9,7 @@
 #include "gl11.h"
 
 struct VO_Context;
+struct VO_StateBlock;
 
 // Bit of a context's pathBits word: a texture target or texture generation changed, so the
 // bound textures are checked again before the next primitive.
@@ -30,6 +31,11 @@ void VO_HwDisableWithFallback(GLenum capability);
 // 1 or 0; inside glBegin/glEnd or for a value that is no capability the error is recorded in
 // vo_errorCode only, and the answer is 0.
 GLboolean VO_IsEnabled(GLenum capability);
+// Brings the enable-record bytes that follow generic state up to date from the live block.
+void VO_RefreshEnableRecord(VO_Context* context);
+// Writes only the generic state word of a capability into `state` (a context's live block);
+// capabilities without one are left alone.
+void VO_StoreCapabilityWord(VO_StateBlock& state, GLenum capability, bool on);
 
 // After a state change the next glBegin must validate: the context's state-changed hook, then
 // the validating glBegin in both immediate tables.

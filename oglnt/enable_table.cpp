@@ -15,17 +15,8 @@ namespace {
 using W = VO_EnableWord;
 using X = VO_EnableSpecial;
 
-// Change items of vo_attribChangeMask.
+// No change item.
 constexpr uint8_t kNoItem = 0;
-constexpr uint8_t kPointSmoothItem = 138;
-constexpr uint8_t kLineEnablesItem = 139;
-constexpr uint8_t kPolygonEnablesItem = 140;
-constexpr uint8_t kLightEnablesItem = 141;
-constexpr uint8_t kFogEnableItem = 142;
-constexpr uint8_t kDepthTestItem = 143;
-constexpr uint8_t kNormalizeClipItem = 145;
-constexpr uint8_t kScissorEnableItem = 146;
-constexpr uint8_t kEvaluatorItem = 148;
 
 constexpr uint32_t kLightingOnDirty =
     VO_DIRTY_LIGHTING | VO_DIRTY_RASTER_MODES | VO_DIRTY_MODELVIEW | VO_DIRTY_FACES;
@@ -58,34 +49,34 @@ using C = VO_Context;
 
 constexpr VO_Capability kCapabilities[] = {
     {GL_POINT_SMOOTH, 1, 0, 0, W::RASTER_FLAGS, X::NONE, VO_RF_POINT_SMOOTH, VO_DIRTY_POINT_LINE,
-     VO_DIRTY_POINT_LINE, kPointSmoothItem, 0, RecordByte<&C::pointSmoothEnable>, nullptr},
+     VO_DIRTY_POINT_LINE, VO_ITEM_POINT_SMOOTH_ENABLE, 0, RecordByte<&C::pointSmoothEnable>, nullptr},
     {GL_LINE_SMOOTH, 1, 0, 0, W::RASTER_FLAGS, X::NONE, VO_RF_LINE_SMOOTH, VO_DIRTY_POINT_LINE,
-     VO_DIRTY_POINT_LINE, kLineEnablesItem, 0, RecordByte<&C::lineSmoothEnable>, nullptr},
+     VO_DIRTY_POINT_LINE, VO_ITEM_LINE_ENABLES, 0, RecordByte<&C::lineSmoothEnable>, nullptr},
     {GL_LINE_STIPPLE, 1, 0, 0, W::STATE_FLAGS, X::NONE, VO_SF_LINE_STIPPLE, VO_DIRTY_RASTER_MODES,
-     VO_DIRTY_RASTER_MODES, kLineEnablesItem, 0, RecordByte<&C::lineStippleEnable>, nullptr},
+     VO_DIRTY_RASTER_MODES, VO_ITEM_LINE_ENABLES, 0, RecordByte<&C::lineStippleEnable>, nullptr},
     {GL_POLYGON_SMOOTH, 1, 0, 0, W::RASTER_FLAGS, X::NONE, VO_RF_POLYGON_SMOOTH,
-     VO_DIRTY_POINT_LINE, VO_DIRTY_POINT_LINE, kPolygonEnablesItem, 0,
+     VO_DIRTY_POINT_LINE, VO_DIRTY_POINT_LINE, VO_ITEM_POLYGON_ENABLES, 0,
      RecordByte<&C::polygonSmoothEnable>, nullptr},
     // The validation sends the stipple enable to the chip.
     {GL_POLYGON_STIPPLE, 1, 0, 0, W::RASTER_FLAGS, X::NONE, VO_RF_POLYGON_STIPPLE,
      VO_DIRTY_POINT_LINE, VO_DIRTY_POINT_LINE, kNoItem, kFragmentTest | kRecordOnly,
      RecordByte<&C::polygonStippleEnable>, nullptr},
     {GL_CULL_FACE, 1, 0, 0, W::STATE_FLAGS, X::NONE, VO_SF_CULL_FACE, VO_DIRTY_FACES,
-     VO_DIRTY_FACES, kPolygonEnablesItem, 0, RecordByte<&C::cullFaceEnable>, nullptr},
+     VO_DIRTY_FACES, VO_ITEM_POLYGON_ENABLES, 0, RecordByte<&C::cullFaceEnable>, nullptr},
     {GL_LIGHTING, 1, 0, 0, W::STATE_FLAGS, X::LIGHTING, VO_SF_LIGHTING, kLightingOnDirty,
      VO_DIRTY_RASTER_MODES, kNoItem, 0, RecordByte<&C::lightingEnable>, nullptr},
     {GL_COLOR_MATERIAL, 1, 0, 0, W::STATE_FLAGS, X::COLOR_MATERIAL, VO_SF_COLOR_MATERIAL,
-     VO_DIRTY_LIGHTING, VO_DIRTY_LIGHTING, kLightEnablesItem, 0,
+     VO_DIRTY_LIGHTING, VO_DIRTY_LIGHTING, VO_ITEM_LIGHT_ENABLES, 0,
      RecordByte<&C::colorMaterialEnable>, nullptr},
-    {GL_FOG, 1, 0, 0, W::STATE_FLAGS, X::NONE, VO_SF_FOG, kFogDirty, kFogDirty, kFogEnableItem, 0,
+    {GL_FOG, 1, 0, 0, W::STATE_FLAGS, X::NONE, VO_SF_FOG, kFogDirty, kFogDirty, VO_ITEM_FOG_ENABLE, 0,
      RecordByte<&C::fogEnable>, nullptr},
     {GL_DEPTH_TEST, 1, 0, 0, W::RASTER_FLAGS, X::NONE, VO_RF_DEPTH_TEST, VO_DIRTY_RASTER_MODES,
-     VO_DIRTY_RASTER_MODES, kDepthTestItem, kFragmentTest, RecordByte<&C::depthTestEnable>,
+     VO_DIRTY_RASTER_MODES, VO_ITEM_DEPTH_TEST_ENABLE, kFragmentTest, RecordByte<&C::depthTestEnable>,
      VO_DeviceEnableDepthTest},
     {GL_STENCIL_TEST, 1, 0, 0, W::NONE, X::NONE, 0, 0, 0, kNoItem, kFragmentTest | kRecordOnly,
      RecordByte<&C::stencilTestEnable>, VO_DeviceEnableStencilTest},
     {GL_NORMALIZE, 1, 0, 0, W::STATE_FLAGS, X::NONE, VO_SF_NORMALIZE, VO_DIRTY_LIGHTING,
-     VO_DIRTY_LIGHTING, kNormalizeClipItem, 0, RecordByte<&C::normalizeEnable>, nullptr},
+     VO_DIRTY_LIGHTING, VO_ITEM_NORMALIZE_CLIP_ENABLES, 0, RecordByte<&C::normalizeEnable>, nullptr},
     {GL_ALPHA_TEST, 1, 0, 0, W::NONE, X::NONE, 0, 0, 0, kNoItem, kFragmentTest | kRecordOnly,
      RecordByte<&C::alphaTestEnable>, VO_DeviceEnableAlphaTest},
     {GL_DITHER, 1, 0, 0, W::NONE, X::NONE, 0, 0, 0, kNoItem, kFragmentTest | kRecordOnly,
@@ -104,7 +95,7 @@ constexpr VO_Capability kCapabilities[] = {
      VO_CAP_MARK_DEVICE | kRecordOnly | VO_CAP_CAPABILITY_HOOK,
      RecordByte<&C::colorLogicOpEnable>, VO_DeviceEnableLogicOp},
     {GL_SCISSOR_TEST, 1, 0, 0, W::STATE_FLAGS, X::NONE, VO_SF_SCISSOR_TEST, kScissorDirty,
-     kScissorDirty, kScissorEnableItem, VO_CAP_SOFTWARE_FRAGMENT,
+     kScissorDirty, VO_ITEM_SCISSOR_ENABLE, VO_CAP_SOFTWARE_FRAGMENT,
      RecordByte<&C::scissorTestEnable>, nullptr},
     {GL_TEXTURE_GEN_S, 1, 0, VO_TEXGEN_S, W::TEXTURE_ENABLES, X::NONE, VO_TEXTURE_GEN_S,
      kTexGenDirty, kTexGenDirty, kNoItem, VO_CAP_TEXTURES_CHANGED,
@@ -118,12 +109,12 @@ constexpr VO_Capability kCapabilities[] = {
     {GL_TEXTURE_GEN_Q, 1, 0, VO_TEXGEN_Q, W::TEXTURE_ENABLES, X::NONE, VO_TEXTURE_GEN_Q,
      kTexGenDirty, kTexGenDirty, kNoItem, VO_CAP_TEXTURES_CHANGED,
      RecordByte<&C::texGenEnables>, nullptr},
-    {GL_AUTO_NORMAL, 1, 2 * VO_EVAL_TARGETS, 0, W::MAP_ENABLE, X::NONE, 0, 0, 0, kEvaluatorItem,
+    {GL_AUTO_NORMAL, 1, 2 * VO_EVAL_TARGETS, 0, W::MAP_ENABLE, X::NONE, 0, 0, 0, VO_ITEM_EVALUATOR_ENABLES,
      kEvaluator, RecordByte<&C::autoNormalEnable>, nullptr},
-    {GL_MAP1_COLOR_4, VO_EVAL_TARGETS, 0, 0, W::MAP_ENABLE, X::NONE, 0, 0, 0, kEvaluatorItem,
+    {GL_MAP1_COLOR_4, VO_EVAL_TARGETS, 0, 0, W::MAP_ENABLE, X::NONE, 0, 0, 0, VO_ITEM_EVALUATOR_ENABLES,
      kEvaluator, RecordByte<&C::map1Enables>, nullptr},
     {GL_MAP2_COLOR_4, VO_EVAL_TARGETS, VO_EVAL_TARGETS, 0, W::MAP_ENABLE, X::NONE, 0, 0, 0,
-     kEvaluatorItem, kEvaluator, RecordByte<&C::map2Enables>, nullptr},
+     VO_ITEM_EVALUATOR_ENABLES, kEvaluator, RecordByte<&C::map2Enables>, nullptr},
     {GL_TEXTURE_1D, 1, 0, 0, W::TEXTURE_ENABLES, X::TEXTURE_TARGET, VO_TEXTURE_ENABLE_1D,
      kTextureOnDirty, kTextureOffDirty, kNoItem, VO_CAP_TEXTURES_CHANGED,
      RecordByte<&C::texture1DEnable>, nullptr},
@@ -131,16 +122,19 @@ constexpr VO_Capability kCapabilities[] = {
      kTextureOnDirty, kTextureOffDirty, kNoItem, VO_CAP_TEXTURES_CHANGED,
      RecordByte<&C::texture2DEnable>, nullptr},
     {GL_POLYGON_OFFSET_POINT, 1, 0, 0, W::RASTER_FLAGS, X::NONE, VO_RF_POLYGON_OFFSET_POINT,
-     VO_DIRTY_MODELVIEW, VO_DIRTY_MODELVIEW, kNoItem, 0, nullptr, nullptr},
+     VO_DIRTY_MODELVIEW, VO_DIRTY_MODELVIEW, kNoItem, 0,
+     RecordByte<&C::polygonOffsetPointEnable>, nullptr},
     {GL_POLYGON_OFFSET_LINE, 1, 0, 0, W::RASTER_FLAGS, X::NONE, VO_RF_POLYGON_OFFSET_LINE,
-     VO_DIRTY_MODELVIEW, VO_DIRTY_MODELVIEW, kNoItem, 0, nullptr, nullptr},
+     VO_DIRTY_MODELVIEW, VO_DIRTY_MODELVIEW, kNoItem, 0,
+     RecordByte<&C::polygonOffsetLineEnable>, nullptr},
     {GL_POLYGON_OFFSET_FILL, 1, 0, 0, W::RASTER_FLAGS, X::NONE, VO_RF_POLYGON_OFFSET_FILL,
-     VO_DIRTY_MODELVIEW, VO_DIRTY_MODELVIEW, kNoItem, 0, nullptr, nullptr},
+     VO_DIRTY_MODELVIEW, VO_DIRTY_MODELVIEW, kNoItem, 0,
+     RecordByte<&C::polygonOffsetFillEnable>, nullptr},
     // The record keeps the clip planes as a bit word.
     {GL_CLIP_PLANE0, 6, 0, 0, W::CLIP_PLANE, X::NONE, 0, VO_DIRTY_CLIP_PLANES,
-     VO_DIRTY_CLIP_PLANES, kNormalizeClipItem, 0, nullptr, nullptr},
+     VO_DIRTY_CLIP_PLANES, VO_ITEM_NORMALIZE_CLIP_ENABLES, 0, nullptr, nullptr},
     {GL_LIGHT0, VO_LIGHTS, 0, 0, W::LIGHT, X::NONE, 0, VO_DIRTY_LIGHTING, VO_DIRTY_LIGHTING,
-     kLightEnablesItem, 0, RecordByte<&C::lightEnables>, nullptr},
+     VO_ITEM_LIGHT_ENABLES, 0, RecordByte<&C::lightEnables>, nullptr},
 };
 
 static_assert(std::size(VO_StateBlock{}.lights) == VO_LIGHTS);

@@ -10,9 +10,6 @@
 
 namespace {
 
-// Change item of the matrix mode in the attribute change mask.
-constexpr uint32_t kMatrixModeItem = 114;
-
 // Degrees to radians for the live matrices: 3.141592 / 180, not pi / 180.
 constexpr double kLiveDegreesToRadians = 0.01745328888888889;
 
@@ -74,7 +71,7 @@ void VO_MatrixMode(GLenum mode) {
   VO_StateBlock& s = vo_liveState;
   s.currentMatrix = s.*(info->liveMatrix);
   s.currentMatrixDirtyBit = info->dirtyBit;
-  s.attribChangeMask[kMatrixModeItem] |= s.attribChangeMask[VO_ATTRIB_LEVEL_WORD];
+  s.attribChangeMask[VO_ITEM_MATRIX_MODE] |= s.attribChangeMask[VO_ATTRIB_LEVEL_WORD];
 }
 
 void VO_LoadCurrentIdentity() {

@@ -6,7 +6,6 @@
 #include "matrix_current.h"
 #include "matrix_math.h"
 #include "memory.h"
-#include "placeholder_attrib_mirror.h"
 
 namespace {
 
@@ -83,7 +82,7 @@ void VO_InitMatrixStacks(VO_Context* context) {
     stack.level = 0;
     VO_SetIdentityMatrix(stack.entries[0].matrix);
   }
-  VO_Placeholder_ResetNormalMirror(context);
+  context->normalizeEnable = 0;
 }
 
 void VO_SetContextDepthRange(VO_Context* context, double zNear, double zFar) {

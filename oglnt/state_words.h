@@ -111,13 +111,15 @@ inline constexpr uint32_t VO_ATTRIB_LEVEL_WORD = 0;
 inline constexpr uint32_t VO_ATTRIB_FIRST_ITEM = 1;
 inline constexpr uint32_t VO_ATTRIB_BOTTOM_LEVEL = 1;
 
-// Change item of the edge-flag commands.
-enum : uint32_t { VO_ITEM_EDGE_FLAG = 2 };
-
-// Change items of the hardware-path setters. A light's parameter g (0 ambient, 1 diffuse,
+// The change items, one numbering for every setter, the enable table, the matrix commands and
+// the attribute stack. A light's parameter g (0 ambient, 1 diffuse,
 // 2 specular, 3 position, 4-6 the attenuations, 7 spot direction, 8 spot exponent, 9 spot
 // cutoff) of light i is item VO_ITEM_LIGHT_PARAMETERS + 8 g + i.
 enum : uint32_t {
+  VO_ITEM_CURRENT_COLOR = 1,
+  VO_ITEM_EDGE_FLAG = 2,
+  VO_ITEM_NORMAL = 3,
+  VO_ITEM_TEX_COORD = 4,
   VO_ITEM_INDEX = 5,
   VO_ITEM_POINT = 6,
   VO_ITEM_LINE = 7,  // width and stipple
@@ -147,6 +149,7 @@ enum : uint32_t {
   VO_ITEM_VIEWPORT = 111,
   VO_ITEM_DEPTH_RANGE = 112,
   VO_ITEM_SCISSOR = 113,
+  VO_ITEM_MATRIX_MODE = 114,
   VO_ITEM_CLIP_PLANE = 115,
   VO_ITEM_DRAW_BUFFER = 116,
   VO_ITEM_WRITE_MASKS = 117,  // colour and index write masks
@@ -170,4 +173,15 @@ enum : uint32_t {
   VO_ITEM_TEX_ENV_MODE = 135,
   VO_ITEM_TEX_ENV_COLOR = 136,
   VO_ITEM_RASTER_POS = 137,
+  VO_ITEM_POINT_SMOOTH_ENABLE = 138,
+  VO_ITEM_LINE_ENABLES = 139,     // line smooth and line stipple
+  VO_ITEM_POLYGON_ENABLES = 140,  // polygon smooth and cull face
+  VO_ITEM_LIGHT_ENABLES = 141,    // colour material and the lights
+  VO_ITEM_FOG_ENABLE = 142,
+  VO_ITEM_DEPTH_TEST_ENABLE = 143,
+  VO_ITEM_NORMALIZE_CLIP_ENABLES = 145,  // normalize and the clip planes
+  VO_ITEM_SCISSOR_ENABLE = 146,
+  VO_ITEM_EVALUATOR_ENABLES = 148,  // the maps and auto-normal
+  VO_ITEM_LAST = 149,  // items 106, 144, 147 and 149 are neither set nor read
 };
+static_assert(VO_ITEM_LAST + 1 == VO_ATTRIB_CHANGE_WORDS);

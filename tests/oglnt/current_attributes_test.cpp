@@ -16,10 +16,13 @@
 #include "proc_table.h"
 #include "state_block.h"
 #include "state_words.h"
+#include "support/gl_entry.h"
 #include "support/primitive_world.h"
 #include "win32.h"
 
 namespace {
+
+using gl_entry::Gl;
 
 VO_StateBlock& s = vo_liveState;
 
@@ -441,18 +444,6 @@ class AttributeEntryTest : public AttributeDrawTest, public ::testing::WithParam
     } else {
       s.rasterFlags &= ~VO_RF_FAST_VERTEX;
     }
-  }
-
-  template <typename Fn>
-  struct EntryType;
-  template <typename Result, typename... Args>
-  struct EntryType<Result(Args...)> {
-    using Type = Result(APIENTRY*)(Args...);
-  };
-  template <uint32_t Command>
-  static auto Gl() {
-    return reinterpret_cast<typename EntryType<VO_CommandFn<Command>>::Type>(
-        reinterpret_cast<void (*)()>(vo_glProcTable.glDispatchTable[Command]));
   }
 
   VO_DispatchTable table{};

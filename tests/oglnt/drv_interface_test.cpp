@@ -245,7 +245,8 @@ TEST_P(GroupTest, CopiesTheGroupAndNothingElse) {
 INSTANTIATE_TEST_SUITE_P(Groups, GroupTest, ::testing::ValuesIn(kGroups),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A map of another size gets a table of the source's size with all its entries.
+// A map of another size gets a table of the source's size with all its entries; the pack and
+// unpack layouts stay the destination's.
 TEST_F(CopyTest, PixelMapsAreCopiedWholeIntoTablesOfTheirOwn) {
   const uint32_t kRToR = GL_PIXEL_MAP_R_TO_R - VO_FIRST_PIXEL_MAP;
   VO_PixelMap& map = first->pixel.maps[kRToR];
@@ -263,7 +264,8 @@ TEST_F(CopyTest, PixelMapsAreCopiedWholeIntoTablesOfTheirOwn) {
   EXPECT_NE(copy.values, map.values);
   EXPECT_EQ(std::memcmp(copy.values, values, sizeof values), 0);
   EXPECT_EQ(second->pixel.zoomX, 2.0f);
-  EXPECT_EQ(second->pixel.unpack.alignment, 1);
+  // The pack and unpack layouts are client state, outside the group.
+  EXPECT_EQ(second->pixel.unpack.alignment, 4);
   for (uint32_t i = 0; i < VO_PIXEL_MAPS; ++i) {
     if (i != kRToR) {
       EXPECT_NE(second->pixel.maps[i].values, first->pixel.maps[i].values) << i;
