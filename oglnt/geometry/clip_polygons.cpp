@@ -103,6 +103,14 @@ VO_ClipVertex* MakeRecord() {
   return &clipPool[poolNext++];
 }
 
+// The edge along the plane from an exit vertex is a boundary edge of a polygon. The closing
+// feed of an outline clips the last fan triangle again, whose boundary edges are drawn already.
+uint32_t ExitEdgeFlag() {
+  const VO_StateBlock& s = vo_liveState;
+  if (s.beginMode < GL_TRIANGLES) return 0;
+  return (s.rasterFlags & VO_RF_CLOSING_EDGE) != 0 ? 0 : 1;
+}
+
 void PassOn(uint32_t stage, VO_ClipVertex* r) {
   Stage& st = stages[stage];
   if (st.count == 0) st.first = r;
@@ -266,7 +274,7 @@ void VO_ClipAgainstPlane(uint32_t k, int32_t n, VO_ClipVertex* r) {
     VO_ClipVertex* made = MakeRecord();
     if (made == nullptr) return;
     VO_IntersectClipEdge(s, made, st.previous, r);
-    made->edgeFlag = vo_liveState.beginMode >= GL_TRIANGLES ? 1 : 0;
+    made->edgeFlag = ExitEdgeFlag();
     PassOn(s, made);
   }
   if (n < 0 && st.count != 0) VO_ClipAgainstPlane(s, -static_cast<int32_t>(st.count), st.first);
