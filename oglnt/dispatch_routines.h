@@ -18,6 +18,7 @@
 #include "dispatch_builders.h"
 #include "enable.h"
 #include "geometry/begin_end.h"
+#include "geometry/client_arrays.h"
 #include "geometry/clip_planes.h"
 #include "geometry/current_attributes.h"
 #include "geometry/rect.h"
@@ -326,5 +327,19 @@ VO_REAL_ROUTINE(PLAIN, RasterPos4sv, VO_RasterPos4sv)
 
 // Colour material.
 VO_REAL_ROUTINE(PLAIN, ColorMaterial, VO_ColorMaterial)
+
+// Vertex arrays.
+VO_REAL_ROUTINE(PLAIN, VertexPointer, VO_VertexPointer)
+VO_REAL_ROUTINE(PLAIN, NormalPointer, VO_NormalPointer)
+VO_REAL_ROUTINE(PLAIN, ColorPointer, VO_ColorPointer)
+VO_REAL_ROUTINE(PLAIN, IndexPointer, VO_IndexPointer)
+VO_REAL_ROUTINE(PLAIN, TexCoordPointer, VO_TexCoordPointer)
+VO_REAL_ROUTINE(PLAIN, EdgeFlagPointer, VO_EdgeFlagPointer)
+VO_REAL_ROUTINE(PLAIN, EnableClientState, VO_EnableClientState)
+VO_REAL_ROUTINE(PLAIN, DisableClientState, VO_DisableClientState)
+VO_REAL_ROUTINE(PLAIN, InterleavedArrays, VO_InterleavedArrays)
+VO_REAL_ROUTINE(PLAIN, ArrayElement, VO_ArrayElement)
+VO_REAL_ROUTINE(PLAIN, DrawArrays, VO_DrawArrays)
+VO_REAL_ROUTINE(PLAIN, DrawElements, VO_DrawElements)
 
 #undef VO_REAL_ROUTINE

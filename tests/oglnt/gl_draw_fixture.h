@@ -30,7 +30,11 @@ struct Drawn {
 
 inline void PrintTo(const Drawn& d, std::ostream* os) {
   *os << board::PrimitiveName(d.primitive);
-  for (const auto& v : d.vertices) *os << " (" << FloatOf(v[0]) << ", " << FloatOf(v[1]) << ")";
+  for (const auto& v : d.vertices) {
+    *os << " (" << FloatOf(v[0]) << ", " << FloatOf(v[1]) << ", " << FloatOf(v[2]) << " argb";
+    for (int i = 3; i < 7; ++i) *os << " " << FloatOf(v[i]);
+    *os << ")";
+  }
 }
 
 inline size_t CountOf(const std::vector<Drawn>& drawn, board::Primitive primitive) {
