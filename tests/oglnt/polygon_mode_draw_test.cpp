@@ -138,7 +138,8 @@ struct ClipCase {
   bool stipple;
 };
 
-const ClipCase kClipCases[] = {{"Lines", GL_LINE, false}, {"StippledLines", GL_LINE, true}};
+const ClipCase kClipCases[] = {
+    {"Lines", GL_LINE, false}, {"StippledLines", GL_LINE, true}, {"Points", GL_POINT, false}};
 
 void PrintTo(const ClipCase& c, std::ostream* os) { *os << c.name; }
 
@@ -167,6 +168,39 @@ TEST_P(ClippedPolygonDrawTest, EveryEdgeAndCornerOfAClippedPolygonIsDrawnOnce) {
   EXPECT_EQ(std::adjacent_find(elements.begin(), elements.end()), elements.end())
       << "an element drawn twice";
   EXPECT_EQ(elements.size(), 5u) << ::testing::PrintToString(drawn);
+}
+
+// As points, a clipped polygon shows each corner of the clipped outline once, wherever its fan
+// was cut: none where a diagonal of the fan crosses the boundary.
+TEST_F(PolygonModeDrawTest, AClippedPolygonDrawnAsPointsShowsEachCornerOnce) {
+  struct Shape {
+    std::vector<Point> points;
+    size_t corners;
+  };
+  const Shape shapes[] = {
+      {kCrossing, 5},
+      // Its fan's first diagonal crosses x = 1 between two corners on the boundary.
+      {{{-0.5f, -0.5f}, {1.5f, -0.5f}, {1.5f, 0.5f}, {0.5f, 0.8f}, {-0.5f, 0.5f}}, 5},
+      // The first vertex outside.
+      {{{1.5f, 0.0f}, {0.0f, -0.5f}, {0.5f, 0.0f}, {0.0f, 0.5f}}, 5},
+      // Wholly inside, after clipped ones.
+      {{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}}, 4},
+  };
+  glPolygonMode(GL_FRONT_AND_BACK, GL_POINT);
+  for (const Shape& shape : shapes) {
+    SCOPED_TRACE(shape.corners);
+    Put(GL_POLYGON, shape.points);
+    const std::vector<Drawn> drawn = TakeDraws();
+    std::vector<std::array<uint32_t, 2>> corners;
+    for (const Drawn& d : drawn) {
+      ASSERT_EQ(d.primitive, Primitive::Point);
+      corners.push_back(Key(d.vertices[0]));
+    }
+    std::sort(corners.begin(), corners.end());
+    EXPECT_EQ(std::adjacent_find(corners.begin(), corners.end()), corners.end())
+        << ::testing::PrintToString(drawn);
+    EXPECT_EQ(corners.size(), shape.corners) << ::testing::PrintToString(drawn);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ClippedPolygonDrawTest, ::testing::ValuesIn(kClipCases),
