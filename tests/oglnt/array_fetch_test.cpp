@@ -11,6 +11,7 @@
 #include "dispatch_fixture.h"
 #include "geometry/client_arrays.h"
 #include "geometry/current_attributes.h"
+#include "kept_values.h"
 #include "state_block.h"
 
 namespace {
@@ -23,12 +24,7 @@ struct FetchCase {
 
 void PrintTo(const FetchCase& c, std::ostream* os) { *os << c.name; }
 
-template <typename T>
-const T* Keep(std::vector<T> values) {
-  static std::vector<std::vector<T>> kept;
-  kept.push_back(std::move(values));
-  return kept.back().data();
-}
+using test_support::Keep;
 
 const FetchCase kTexCoords[] = {
     {"Short1", [] { VO_TexCoordPointer(1, GL_SHORT, 0, Keep<GLshort>({-7})); },

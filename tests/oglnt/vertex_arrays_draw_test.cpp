@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "gl_draw_fixture.h"
+#include "kept_values.h"
 
 namespace {
 
@@ -188,12 +189,7 @@ struct TypeCase {
 
 void PrintTo(const TypeCase& c, std::ostream* os) { *os << c.name; }
 
-template <typename T>
-const T* Keep(std::vector<T> values) {
-  static std::vector<std::vector<T>> kept;
-  kept.push_back(std::move(values));
-  return kept.back().data();
-}
+using test_support::Keep;
 
 const TypeCase kColorTypes[] = {
     {"Byte3", [] { glColorPointer(3, GL_BYTE, 0, Keep<GLbyte>({127, -128, 40})); },
