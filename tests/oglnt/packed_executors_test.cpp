@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -243,6 +244,46 @@ TEST_F(PackedExecutorsTest, OnTheFastPathARepeatedStripVertexDrawsOnlyTheStripsT
     EXPECT_EQ(Sorted(Take()), Sorted(want));
     EXPECT_NE(vo_liveState.rasterFlags & VO_RF_BATCH_FLUSH, 0u);
   }
+}
+
+double Area(const Event& e) {
+  if (e.size() != 3) return 0.0;
+  auto x = [&](int i) { return static_cast<double>(std::bit_cast<float>(e[i][0])); };
+  auto y = [&](int i) { return static_cast<double>(std::bit_cast<float>(e[i][1])); };
+  return (x(1) - x(0)) * (y(2) - y(0)) - (x(2) - x(0)) * (y(1) - y(0));
+}
+
+// The vertex after the repeat leaves the window: the batch path takes it, so its restart
+// cancels no kick (the last one written belongs to B C D), and the batch path draws the
+// clipped D E F with the vertex after it.
+TEST_F(PackedExecutorsTest, ARestartVertexThatLeavesTheWindowCancelsNothing) {
+  std::vector<V> s = Strip(6);
+  s[4].p[0] = 3.0f;  // E lies right of the view volume
+  s[5].p[0] = 0.6f;
+  std::vector<V> compiled = {s[0], s[1], s[2], s[3], s[3], s[4], s[5]};
+  Begin(GL_TRIANGLE_STRIP);
+  Unpacked(0, compiled);
+  End();
+  std::vector<Event> want;
+  for (const Event& e : Take()) {
+    if (std::abs(Area(e)) > 1e-3) want.push_back(e);
+  }
+  const Records r = RepeatedStrip(0, s);
+  Begin(GL_TRIANGLE_STRIP);
+  Execute(r, r.words.size());
+  End();
+  std::vector<Event> got;
+  for (const Event& e : Take()) {
+    if (std::abs(Area(e)) > 1e-3) got.push_back(e);
+  }
+  // A B C and B C D as before the repeat, then D E F clipped, maybe cut into other triangles.
+  ASSERT_GE(got.size(), 3u);
+  ASSERT_GE(want.size(), 3u);
+  EXPECT_EQ(Sorted({got[0], got[1]}), Sorted({want[0], want[1]}));
+  double gotArea = 0.0, wantArea = 0.0;
+  for (size_t i = 2; i < got.size(); ++i) gotArea += std::abs(Area(got[i]));
+  for (size_t i = 2; i < want.size(); ++i) wantArea += std::abs(Area(want[i]));
+  EXPECT_NEAR(gotArea, wantArea, 1e-2);
 }
 
 // With facing every vertex reaches the hook: the repeat is drawn and the restart cancels no
