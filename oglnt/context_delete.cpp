@@ -14,6 +14,7 @@
 #include "placeholder_software_rasterizer.h"
 #include "placeholder_texture_namespace.h"
 #include "thread_info.h"
+#include "vex/evalVex.h"
 
 namespace {
 
@@ -76,6 +77,8 @@ void VO_FreeAttribStack(VO_Context* context) {
 
 BOOL VO_DestroyContext(VO_Context* context) {
   VO_UnlinkContext(context);
+  // The current context's maps are in the live block.
+  VO_FreeEvaluators(context == vo_currentContext ? &vo_liveState : &context->saved);
   ForgetReferences(context);
   for (VO_MatrixStack* stack :
        {&context->modelviewStack, &context->projectionStack, &context->textureStack}) {

@@ -3,6 +3,7 @@
 #include "fallback.h"
 #include "memory.h"
 #include "context.h"
+#include "vex/evalVex.h"
 
 namespace {
 
@@ -87,7 +88,8 @@ int32_t VO_DefaultInitState(VO_Context* context) {
   VO_SetFallbackReason(context, VO_REASON_GENERIC, VO_CLASSES_ALL);
   VO_ClearFallbackReason(context, VO_REASON_UNINITIALISED, VO_CLASSES_ALL);
   VO_InitContextState(context);
-  return 1;
+  // The memory routines have recorded GL_OUT_OF_MEMORY when a map's points could not be had.
+  return VO_InitEvaluators(&context->saved) ? 1 : 0;
 }
 
 int32_t VO_DefaultResetState(VO_Context* context) {

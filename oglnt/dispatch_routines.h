@@ -18,6 +18,7 @@
 #include "dispatch_builders.h"
 #include "enable.h"
 #include "geometry/begin_end.h"
+#include "geometry/client_arrays.h"
 #include "geometry/clip_planes.h"
 #include "geometry/current_attributes.h"
 #include "geometry/rect.h"
@@ -28,10 +29,12 @@
 #include "matrix_commands.h"
 #include "qor/vop_PushAttribute.h"
 #include "query_error.h"
+#include "query_map.h"
 #include "query_string.h"
 #include "raster_pos.h"
 #include "raster_state.h"
 #include "vof_list.h"
+#include "vex/evalVex.h"
 
 // The routine of a family for a command; `placeholder` says whether it is still the recorder.
 template <VO_Family Family, uint32_t Command>
@@ -489,5 +492,43 @@ VO_REAL_ROUTINE(COMPILE, ListBase, VO_CompileListBase)
 // The attribute stack.
 VO_REAL_ROUTINE(PLAIN, PushAttrib, VO_PushAttrib)
 VO_REAL_ROUTINE(PLAIN, PopAttrib, VO_PopAttrib)
+// Vertex arrays.
+VO_REAL_ROUTINE(PLAIN, VertexPointer, VO_VertexPointer)
+VO_REAL_ROUTINE(PLAIN, NormalPointer, VO_NormalPointer)
+VO_REAL_ROUTINE(PLAIN, ColorPointer, VO_ColorPointer)
+VO_REAL_ROUTINE(PLAIN, IndexPointer, VO_IndexPointer)
+VO_REAL_ROUTINE(PLAIN, TexCoordPointer, VO_TexCoordPointer)
+VO_REAL_ROUTINE(PLAIN, EdgeFlagPointer, VO_EdgeFlagPointer)
+VO_REAL_ROUTINE(PLAIN, EnableClientState, VO_EnableClientState)
+VO_REAL_ROUTINE(PLAIN, DisableClientState, VO_DisableClientState)
+VO_REAL_ROUTINE(PLAIN, InterleavedArrays, VO_InterleavedArrays)
+VO_REAL_ROUTINE(PLAIN, ArrayElement, VO_ArrayElement)
+VO_REAL_ROUTINE(PLAIN, DrawArrays, VO_DrawArrays)
+VO_REAL_ROUTINE(PLAIN, DrawElements, VO_DrawElements)
+
+// Evaluators and their query.
+VO_REAL_ROUTINE(PLAIN, Map1f, VO_Map1f)
+VO_REAL_ROUTINE(PLAIN, Map1d, VO_Map1d)
+VO_REAL_ROUTINE(PLAIN, Map2f, VO_Map2f)
+VO_REAL_ROUTINE(PLAIN, Map2d, VO_Map2d)
+VO_REAL_ROUTINE(PLAIN, MapGrid1f, VO_MapGrid1f)
+VO_REAL_ROUTINE(PLAIN, MapGrid1d, VO_MapGrid1d)
+VO_REAL_ROUTINE(PLAIN, MapGrid2f, VO_MapGrid2f)
+VO_REAL_ROUTINE(PLAIN, MapGrid2d, VO_MapGrid2d)
+VO_REAL_ROUTINE(PLAIN, EvalCoord1f, VO_EvalCoord1f)
+VO_REAL_ROUTINE(PLAIN, EvalCoord1d, VO_EvalCoord1d)
+VO_REAL_ROUTINE(PLAIN, EvalCoord1fv, VO_EvalCoord1fv)
+VO_REAL_ROUTINE(PLAIN, EvalCoord1dv, VO_EvalCoord1dv)
+VO_REAL_ROUTINE(PLAIN, EvalCoord2f, VO_EvalCoord2f)
+VO_REAL_ROUTINE(PLAIN, EvalCoord2d, VO_EvalCoord2d)
+VO_REAL_ROUTINE(PLAIN, EvalCoord2fv, VO_EvalCoord2fv)
+VO_REAL_ROUTINE(PLAIN, EvalCoord2dv, VO_EvalCoord2dv)
+VO_REAL_ROUTINE(PLAIN, EvalPoint1, VO_EvalPoint1)
+VO_REAL_ROUTINE(PLAIN, EvalPoint2, VO_EvalPoint2)
+VO_REAL_ROUTINE(PLAIN, EvalMesh1, VO_EvalMesh1)
+VO_REAL_ROUTINE(PLAIN, EvalMesh2, VO_EvalMesh2)
+VO_REAL_ROUTINE(PLAIN, GetMapfv, VO_GetMapfv)
+VO_REAL_ROUTINE(PLAIN, GetMapdv, VO_GetMapdv)
+VO_REAL_ROUTINE(PLAIN, GetMapiv, VO_GetMapiv)
 
 #undef VO_REAL_ROUTINE

@@ -147,9 +147,12 @@ struct ClientArray {
   uint32_t bit;
 };
 constexpr ClientArray kClientArrays[] = {
-    {GL_VERTEX_ARRAY, 0x20},        {GL_NORMAL_ARRAY, 0x10}, {GL_COLOR_ARRAY, 0x4},
-    {GL_INDEX_ARRAY, 0x8},          {GL_TEXTURE_COORD_ARRAY, 0x2},
-    {GL_EDGE_FLAG_ARRAY, 0x1},
+    {GL_VERTEX_ARRAY, VO_ARRAY_VERTEX},
+    {GL_NORMAL_ARRAY, VO_ARRAY_NORMAL},
+    {GL_COLOR_ARRAY, VO_ARRAY_COLOR},
+    {GL_INDEX_ARRAY, VO_ARRAY_INDEX},
+    {GL_TEXTURE_COORD_ARRAY, VO_ARRAY_TEXCOORD},
+    {GL_EDGE_FLAG_ARRAY, VO_ARRAY_EDGE_FLAG},
 };
 
 }  // namespace

@@ -213,4 +213,7 @@ void VO_InitContextState(VO_Context* context) {
   state.attribChangeMask[VO_ATTRIB_LEVEL_WORD] = VO_ATTRIB_BOTTOM_LEVEL;
   platform::MaskFloatingPointExceptions();
   state.renderMode = GL_RENDER;
+  state.clientArrayEnable = 0;
+  state.clientArrayFlags = 0;
+  state.clientArrayLanes = 0;
 }

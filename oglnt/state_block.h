@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "geometry/client_array_record.h"
 #include "geometry/clip_planes.h"
 #include "geometry/lighting.h"
 #include "geometry/render_hooks.h"
@@ -18,6 +19,7 @@
 #include "raster_pos.h"
 #include "state_words.h"
 #include "texture_state.h"
+#include "vex/eval_records.h"
 
 struct VO_StateBlock {
   // ---- State words and dirty bits (GL state machine) -----------------------------------
@@ -232,9 +234,25 @@ struct VO_StateBlock {
   // 1 or 0: the nine one-dimensional map enables in target order, the nine two-dimensional
   // ones, then GL_AUTO_NORMAL.
   uint32_t mapEnables[19];
+  VO_Map1Record map1Records[VO_MAP_TARGETS];
+  VO_Map2Record map2Records[VO_MAP_TARGETS];
+  // The control points, k floats a point, densely; heap blocks of the context (null: a map
+  // whose default points could not be had, which evaluation skips).
+  float* map1Points[VO_MAP_TARGETS];
+  float* map2Points[VO_MAP_TARGETS];
+  VO_MapGrid1 mapGrid1;
+  VO_MapGrid2 mapGrid2;
 
   // ---- Vertex arrays (geometry) ----------------------------------------------------------
-  uint32_t clientArrayEnable;  // one bit per enabled client array
+  uint32_t clientArrayEnable;  // one bit per enabled client array (VO_ARRAY_*)
+  uint32_t clientArrayFlags;   // VO_AF_*: the choice of element loop
+  uint32_t clientArrayLanes;   // the attribute lanes of the enabled attribute arrays
+  VO_ClientArray edgeFlagArray;
+  VO_ClientArray texCoordArray;
+  VO_ClientArray colorArray;
+  VO_ClientArray indexArray;
+  VO_ClientArray normalArray;
+  VO_ClientArray vertexArray;
 };
 
 static_assert(std::is_trivially_copyable_v<VO_StateBlock>, "the live block is copied whole");

@@ -136,15 +136,28 @@ void ClipLines() {
   }
 }
 
-// One triangle of a triangle primitive. A polygon outline hides the inner edges of its fan: an
-// edge flag belongs to the edge from its vertex to the next one fed.
+// One triangle of a triangle primitive. A polygon drawn as lines or points hides the inner
+// edges of its fan: an edge flag belongs to the edge from its vertex to the next one fed. As
+// points, a polygon's vertices are drawn as the fast path draws them, each when it arrives (the
+// first triangle all three), and the closing feed draws only the corners that clipping made on
+// the closing edge.
 void ClipTriangle() {
   VO_StateBlock& s = vo_liveState;
   uint32_t saved[3];
   for (uint32_t i = 0; i < 3; ++i) saved[i] = Slot(i)->edgeFlag;
   uint32_t a = 1;
   uint32_t b = 2;
-  if (s.beginMode == GL_POLYGON && s.clipPolygonMode == GL_LINE) {
+  const bool points = s.beginMode == GL_POLYGON && s.clipPolygonMode == GL_POINT;
+  if (points) {
+    const bool closing = (s.rasterFlags & VO_RF_CLOSING_EDGE) != 0;
+    uint32_t shown = 0;
+    for (uint32_t i = 0; i < 3; ++i) {
+      const bool arrives = On(VO_NODE_G2) || Slot(i) == s.currentDescriptor->vertex;
+      if (!closing && arrives && saved[i] != 0) shown |= 1u << i;
+    }
+    VO_SetPolygonPointSlots(shown);
+  }
+  if (s.beginMode == GL_POLYGON && s.clipPolygonMode != GL_FILL) {
     if ((s.rasterFlags & VO_RF_CLOSING_EDGE) != 0) {
       Slot(0)->edgeFlag = 0;
       if (On(VO_NODE_G3)) {
@@ -168,6 +181,7 @@ void ClipTriangle() {
   const Feed feeds[] = {{0, 0}, {1, static_cast<int8_t>(a)}, {2, static_cast<int8_t>(b)}, {-1, 0}};
   FeedPolygon(feeds);
   for (uint32_t i = 0; i < 3; ++i) Slot(i)->edgeFlag = saved[i];
+  if (points) VO_SetPolygonPointSlots(VO_ALL_POINT_SLOTS);
 }
 
 void Clip() {

@@ -126,7 +126,10 @@ void EndGeneral(bool software) {
     }
   }
   const bool outline = !Has(VO_SF_FACE_FILL | VO_SF_FACE_POINT | VO_SF_FACE_CULLED);
-  if (s.beginMode == GL_POLYGON && outline && !RingOn(VO_NODE_G0) && !RingOn(VO_NODE_G1)) {
+  // As points, the batch path still owes the corners clipping made on the closing edge.
+  const bool batchPoints = batchLoop && Has(VO_SF_FACE_POINT) && !Has(VO_SF_FACE_CULLED);
+  if (s.beginMode == GL_POLYGON && (outline || batchPoints) && !RingOn(VO_NODE_G0) &&
+      !RingOn(VO_NODE_G1)) {
     if (batchLoop || FlatAndStale(0)) {
       CloseInBatch(true);
     } else if (FastPathActive()) {

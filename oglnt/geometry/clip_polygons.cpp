@@ -33,6 +33,7 @@ uint32_t poolNext = 0;
 Stage stages[VO_CLIP_STAGES];
 int32_t clipVertexCount = 0;
 VO_Vertex* firstUnclipped = nullptr;
+uint32_t pointSlots = VO_ALL_POINT_SLOTS;
 bool started = false;  // a primitive's vertex 0 has been fed
 // Set from a vertex that cannot be clipped, or when the pool runs out, to the primitive's end:
 // the rest of the primitive is dropped.
@@ -103,6 +104,22 @@ VO_ClipVertex* MakeRecord() {
   return &clipPool[poolNext++];
 }
 
+bool PolygonPoints() {
+  const VO_StateBlock& s = vo_liveState;
+  return s.beginMode == GL_POLYGON && s.clipPolygonMode == GL_POINT;
+}
+
+// The edge along the plane from an exit vertex is a boundary edge of a polygon. The closing
+// feed of an outline clips the last fan triangle again, whose boundary edges are drawn already.
+// As a point, the exit vertex of a polygon stands on the edge it cuts: a corner only where
+// that edge is the polygon's own.
+uint32_t ExitEdgeFlag(const VO_ClipVertex* inside) {
+  const VO_StateBlock& s = vo_liveState;
+  if (s.beginMode < GL_TRIANGLES) return 0;
+  if (PolygonPoints()) return inside->edgeFlag;
+  return (s.rasterFlags & VO_RF_CLOSING_EDGE) != 0 ? 0 : 1;
+}
+
 void PassOn(uint32_t stage, VO_ClipVertex* r) {
   Stage& st = stages[stage];
   if (st.count == 0) st.first = r;
@@ -136,6 +153,16 @@ uint32_t EdgeFlagOf(const VO_Vertex* v) {
   return mode == GL_TRIANGLES || mode == GL_QUADS || mode == GL_POLYGON ? v->edgeFlag : 1;
 }
 
+// Whether a vertex is drawn as a point: a polygon's slot records by the feed's point slots,
+// anything else by its edge flag.
+uint32_t PointShown(const VO_Vertex* v) {
+  const VO_Vertex* slots = vo_liveState.vertexSlots;
+  if (PolygonPoints() && v >= slots && v < slots + VO_VERTEX_SLOTS) {
+    return (pointSlots >> static_cast<uint32_t>(v - slots)) & 1;
+  }
+  return EdgeFlagOf(v);
+}
+
 // Output vertex n: its register set and kick by the output form. Points go to set 0; an
 // outline alternates sets 0 and 1, each vertex drawing the edge from the one before when that
 // one's flag is set; a fan keeps vertex 0 in set 0 and alternates sets 1 and 2.
@@ -147,7 +174,7 @@ void Draw(int32_t n, VO_Vertex* v, Output& out, bool assembly) {
   uint32_t kick = VO_KICK_NONE;
   switch (s.clipPolygonMode) {
     case GL_POINT:
-      if (e == 0) return;
+      if (PointShown(v) == 0) return;
       kick = words[1];
       break;
     case GL_LINE:
@@ -204,6 +231,8 @@ void Draw(int32_t n, VO_Vertex* v, Output& out, bool assembly) {
 }
 
 }  // namespace
+
+void VO_SetPolygonPointSlots(uint32_t slots) { pointSlots = slots; }
 
 void VO_ClipPolygonVertex(uint32_t needsClip, int32_t index, VO_Vertex* vertex) {
   VO_StateBlock& s = vo_liveState;
@@ -266,7 +295,7 @@ void VO_ClipAgainstPlane(uint32_t k, int32_t n, VO_ClipVertex* r) {
     VO_ClipVertex* made = MakeRecord();
     if (made == nullptr) return;
     VO_IntersectClipEdge(s, made, st.previous, r);
-    made->edgeFlag = vo_liveState.beginMode >= GL_TRIANGLES ? 1 : 0;
+    made->edgeFlag = ExitEdgeFlag(st.previous);
     PassOn(s, made);
   }
   if (n < 0 && st.count != 0) VO_ClipAgainstPlane(s, -static_cast<int32_t>(st.count), st.first);

@@ -34,6 +34,13 @@ inline constexpr uint32_t VO_CLIP_STAGES = VO_VIEW_VOLUME_STAGES + 6;
 // vertex on.
 void VO_ClipPolygonVertex(uint32_t needsClip, int32_t index, VO_Vertex* vertex);
 
+// A polygon drawn as points: the vertex slots (bit i: slot i) whose records the next feed
+// draws as points; the edge flags fed then tell which edges are the polygon's own, and a
+// vertex made by clipping is a point only on such an edge. All slots draw again after the
+// feed (the default).
+inline constexpr uint32_t VO_ALL_POINT_SLOTS = 0xF;
+void VO_SetPolygonPointSlots(uint32_t slots);
+
 // Clips and draws the segment a -> b; afterwards the current vertex of a strip or loop is
 // reloaded into its register set when it lies inside.
 void VO_ClipLine(uint32_t needsClip, VO_Vertex* a, VO_Vertex* b);

@@ -28,10 +28,21 @@ bool VO_FacingKeepsVertex(float x, float y, float depth) {
                         (static_cast<double>(h[1]) - h[3]) * (static_cast<double>(h[0]) - x);
     const uint32_t orientation = (area > 0.0 ? 1u : 0u) ^ descriptor->flipHistory;
     if (orientation != s.currentFace && area != 0.0) {
+      const uint32_t assemblyBefore = s.stateFlags & VO_SF_ASSEMBLY;
       VO_SwitchFace(1);
       if ((s.stateFlags & VO_SF_FACE_CULLED) != 0) {
-        if ((s.stateFlags & VO_SF_FACE_FILL) == 0) *s.pendingHeader = 0;
+        // The primitive's own kick is cancelled; stippled outlines queued no kick of theirs
+        // (their vertices reuse the slot), so the pending one is the last dash before them.
+        if ((s.stateFlags & VO_SF_FACE_FILL) == 0 && assemblyBefore == 0) *s.pendingHeader = 0;
         s.vertexHook = s.vertex4Hook = CulledFaceHook(s.beginMode);
+        return false;
+      }
+      // The new face's mode is drawn another way (stippled outlines against points): the
+      // register sets do not hold the primitive's earlier vertices, so the batch path draws it
+      // from the slots.
+      if ((s.stateFlags & VO_SF_ASSEMBLY) != assemblyBefore) {
+        s.skipFacingOnce = 1;
+        VO_HandOverToBatch(true);
         return false;
       }
       // The switch may have written packets: the slot has moved.

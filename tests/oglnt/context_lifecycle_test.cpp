@@ -3,6 +3,7 @@
 // current context, layer contexts and the host buffers that follow the window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstddef>
 #include <cstring>
@@ -221,8 +222,16 @@ TEST_F(LifecycleTest, ASecondContextLeavesTheCurrentOneAloneAndStartsAtTheDefaul
   for (size_t i = 0; i < sizeof(VO_Context); ++i) {
     ASSERT_EQ(record[i], reinterpret_cast<const uint8_t*>(first)[i]) << "record byte " << i;
   }
-  EXPECT_EQ(std::memcmp(&second->saved, &reference->saved, sizeof(VO_StateBlock)), 0)
+  // Each context has control-point arrays of its own; every other word starts the same.
+  VO_StateBlock expected = reference->saved;
+  std::copy_n(second->saved.map1Points, VO_MAP_TARGETS, expected.map1Points);
+  std::copy_n(second->saved.map2Points, VO_MAP_TARGETS, expected.map2Points);
+  EXPECT_EQ(std::memcmp(&second->saved, &expected, sizeof(VO_StateBlock)), 0)
       << "nothing of the current context's state carried over";
+  for (uint32_t i = 0; i < VO_MAP_TARGETS; ++i) {
+    EXPECT_NE(second->saved.map1Points[i], first->saved.map1Points[i]);
+    EXPECT_NE(second->saved.map1Points[i], vo_liveState.map1Points[i]);
+  }
   EXPECT_EQ(second->stencilRef, 0);
   EXPECT_EQ(second->fogEnable, 0);
   EXPECT_EQ(vo_swStencilBuffer, first->stencilBuffer.data) << "the rasterizer keeps the first's";
