@@ -99,8 +99,8 @@ VO_ArraySnapshot* VO_SnapshotArrays(uint32_t start, uint32_t count, GLenum mode,
       return nullptr;
     }
     VO_ClientArray& copy = snapshot->*row.copy;
-    copy = VO_ClientArray{data, static_cast<int32_t>(n), flags ? GL_UNSIGNED_BYTE : GL_FLOAT,
-                          static_cast<int32_t>(n), 0};
+    const GLenum type = flags ? GL_UNSIGNED_BYTE : GL_FLOAT;
+    copy = VO_ClientArray{data, static_cast<int32_t>(n), type, static_cast<int32_t>(n), 0};
     for (uint32_t k = 0; k < count; ++k) {
       const uint32_t e = indices[start + k];
       if (flags) {
