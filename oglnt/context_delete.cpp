@@ -10,7 +10,7 @@
 #include "memory.h"
 #include "placeholder_list_namespace.h"
 #include "placeholder_software_rasterizer.h"
-#include "placeholder_texture_namespace.h"
+#include "texture_objects.h"
 #include "thread_info.h"
 
 namespace {

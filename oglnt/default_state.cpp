@@ -5,8 +5,8 @@
 
 #include "context.h"
 #include "placeholder_list_namespace.h"
-#include "placeholder_pixel_state.h"
-#include "placeholder_texture_namespace.h"
+#include "pixel_commands.h"
+#include "texture_objects.h"
 
 namespace {
 

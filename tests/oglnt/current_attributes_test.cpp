@@ -4,6 +4,8 @@
 // flag; and the vertices that follow taking the attributes, through the GL entries.
 #include <gtest/gtest.h>
 
+#include "gl_fixture.h"
+
 #include <algorithm>
 #include <array>
 #include <climits>
@@ -443,16 +445,9 @@ class AttributeEntryTest : public AttributeDrawTest, public ::testing::WithParam
     }
   }
 
-  template <typename Fn>
-  struct EntryType;
-  template <typename Result, typename... Args>
-  struct EntryType<Result(Args...)> {
-    using Type = Result(APIENTRY*)(Args...);
-  };
   template <uint32_t Command>
   static auto Gl() {
-    return reinterpret_cast<typename EntryType<VO_CommandFn<Command>>::Type>(
-        reinterpret_cast<void (*)()>(vo_glProcTable.glDispatchTable[Command]));
+    return gl_test::Gl<Command>();
   }
 
   VO_DispatchTable table{};
