@@ -80,8 +80,7 @@ constexpr TypeRoutines kTypes[] = {
 };
 
 const TypeRoutines* RoutinesFor(GLenum type) {
-  const uint32_t index = type - GL_BYTE;
-  return index < std::size(kTypes) ? &kTypes[index] : nullptr;
+  return VO_ElementTypeEntry(kTypes, type);
 }
 
 bool Bit(const void* data, uint32_t offset) {

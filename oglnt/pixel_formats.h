@@ -136,3 +136,13 @@ bool VO_WithElementType(GLenum type, Fn&& fn) {
     default: return false;
   }
 }
+
+// The entry of GL_BYTE .. GL_FLOAT in a table of one entry per element type in enum order, or
+// null for any other type.
+template <typename Entry, size_t N>
+const Entry* VO_ElementTypeEntry(const Entry (&table)[N], GLenum type) {
+  static_assert(N == GL_FLOAT - GL_BYTE + 1);
+  const uint32_t index = type - GL_BYTE;
+  return index < N ? &table[index] : nullptr;
+}
+

@@ -56,8 +56,7 @@ constexpr SpanRoutines kTypes[] = {
 };
 
 const SpanRoutines* RoutinesFor(GLenum type) {
-  const uint32_t index = type - GL_BYTE;
-  return index < std::size(kTypes) ? &kTypes[index] : nullptr;
+  return VO_ElementTypeEntry(kTypes, type);
 }
 
 // The colour formats these routes store; luminance goes the general route.

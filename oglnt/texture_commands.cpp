@@ -22,7 +22,7 @@ bool NegativeCount(GLsizei n) {
 
 // Every level the minification filter reads holds its chip texels.
 bool LevelsHoldTexels(const VO_Texture& texture) {
-  const bool mipmapped = texture.minFilter != GL_NEAREST && texture.minFilter != GL_LINEAR;
+  const bool mipmapped = texture.params.minFilter != GL_NEAREST && texture.params.minFilter != GL_LINEAR;
   for (const VO_TextureLevel& level : texture.levels) {
     const VO_TextureImage* image = level.image;
     if (image == nullptr || image->tiledTexels == nullptr) {
@@ -38,7 +38,7 @@ bool LevelsHoldTexels(const VO_Texture& texture) {
 // Rebinds the defaults of the targets of the current context that hold the name.
 void UnbindName(VO_Context* context, GLuint name) {
   for (int32_t i = 0; i < VO_TEXTURE_TARGETS; ++i) {
-    if (context->boundTextures[i]->name == name) {
+    if (context->boundTextures[i]->params.name == name) {
       VO_BindTextureObject(context, i, 0);
     }
   }
@@ -120,10 +120,10 @@ void VO_PrioritizeTextures(GLsizei n, const GLuint* names, const GLclampf* prior
     if (object == nullptr) {
       continue;
     }
-    object->texture.priority = VO_ClampFloat(priorities[i], 0.0f, 1.0f);
+    object->texture.params.priority = VO_ClampFloat(priorities[i], 0.0f, 1.0f);
     for (int32_t t = 0; t < VO_TEXTURE_TARGETS; ++t) {
       if (context->boundTextureObjects[t] == object) {
-        context->texParamCopies[t].priority = object->texture.priority;
+        context->texParamCopies[t].priority = object->texture.params.priority;
         break;
       }
     }

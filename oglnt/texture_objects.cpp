@@ -48,38 +48,20 @@ VO_StateBlock& StateOf(VO_Context* context) {
   return context == vo_currentContext ? vo_liveState : context->saved;
 }
 
-VO_TexParamCopy ParamsOf(const VO_Texture& texture) {
-  return {texture.wrapS,     texture.wrapT,      texture.minFilter,  texture.magFilter,
-          texture.borderRed, texture.borderGreen, texture.borderBlue, texture.borderAlpha,
-          texture.name,      texture.priority};
-}
-
-void StoreParams(VO_Texture& texture, const VO_TexParamCopy& copy) {
-  texture.wrapS = copy.wrapS;
-  texture.wrapT = copy.wrapT;
-  texture.minFilter = copy.minFilter;
-  texture.magFilter = copy.magFilter;
-  texture.borderRed = copy.red;
-  texture.borderGreen = copy.green;
-  texture.borderBlue = copy.blue;
-  texture.borderAlpha = copy.alpha;
-  texture.priority = copy.priority;
-}
-
 // The live parameter record of a texture; false when a filter has no chip code.
-bool LiveParams(const VO_Texture& texture, VO_TexParams* params) {
-  if (!VO_ChipMinFilter(texture.minFilter, &params->chipMinFilter) ||
-      !VO_ChipMagFilter(texture.magFilter, &params->chipMagFilter)) {
+bool LiveParams(const VO_TexParamCopy& from, VO_TexParams* params) {
+  if (!VO_ChipMinFilter(from.minFilter, &params->chipMinFilter) ||
+      !VO_ChipMagFilter(from.magFilter, &params->chipMagFilter)) {
     return false;
   }
-  params->minFilter = texture.minFilter;
-  params->magFilter = texture.magFilter;
-  params->wrapS = texture.wrapS;
-  params->wrapT = texture.wrapT;
-  params->borderAlpha = texture.borderAlpha;
-  params->borderRed = texture.borderRed;
-  params->borderGreen = texture.borderGreen;
-  params->borderBlue = texture.borderBlue;
+  params->minFilter = from.minFilter;
+  params->magFilter = from.magFilter;
+  params->wrapS = from.wrapS;
+  params->wrapT = from.wrapT;
+  params->borderAlpha = from.alpha;
+  params->borderRed = from.red;
+  params->borderGreen = from.green;
+  params->borderBlue = from.blue;
   VO_PackBorderColor(params);
   return true;
 }
@@ -123,17 +105,18 @@ void VO_InitTextureObjectHeader(VO_TextureObject* object, GLuint name, int32_t t
   object->refCount = 1;
   object->targetIndex = targetIndex;
   object->reserved = 0;
-  object->texture.name = name;
-  object->texture.priority = 1.0f;
+  object->texture.params.name = name;
+  object->texture.params.priority = 1.0f;
 }
 
 void VO_InitTexture(VO_Context* context, int32_t targetIndex, VO_Texture* texture) {
   *texture = VO_Texture{};
   texture->owner = context;
-  texture->wrapS = texture->wrapT = GL_REPEAT;
-  texture->minFilter = GL_NEAREST_MIPMAP_LINEAR;
-  texture->magFilter = GL_LINEAR;
-  texture->priority = 1.0f;
+  VO_TexParamCopy& params = texture->params;
+  params.wrapS = params.wrapT = GL_REPEAT;
+  params.minFilter = GL_NEAREST_MIPMAP_LINEAR;
+  params.magFilter = GL_LINEAR;
+  params.priority = 1.0f;
   const bool twoD = targetIndex == VO_TARGET_2D || targetIndex == VO_TARGET_PROXY_2D;
   texture->dimension = twoD ? 2 : 1;
 }
@@ -199,7 +182,7 @@ void VO_BindTextureObject(VO_Context* context, int32_t targetIndex, GLuint name)
   if (targetIndex == VO_TARGET_1D || targetIndex == VO_TARGET_2D) {
     VO_StateBlock& state = StateOf(context);
     VO_TexParams params{};
-    if (!LiveParams(texture, &params)) {
+    if (!LiveParams(texture.params, &params)) {
       VO_RecordError(GL_INVALID_ENUM);
       if (name != 0) {
         VO_ReleaseTextureObject(context, object);
@@ -222,14 +205,15 @@ void VO_BindTextureObject(VO_Context* context, int32_t targetIndex, GLuint name)
   }
   VO_TextureObject* previous = context->boundTextureObjects[targetIndex];
   if (previous != nullptr) {
-    StoreParams(previous->texture, context->texParamCopies[targetIndex]);
-    if (previous->texture.name != 0) {
+    // The copy is the bound texture's record while it is bound (its name included).
+    previous->texture.params = context->texParamCopies[targetIndex];
+    if (previous->texture.params.name != 0) {
       VO_ReleaseTextureObject(context, previous);
     }
   }
   context->boundTextures[targetIndex] = &object->texture;
   context->boundTextureObjects[targetIndex] = object;
-  context->texParamCopies[targetIndex] = ParamsOf(object->texture);
+  context->texParamCopies[targetIndex] = object->texture.params;
 }
 
 void VO_InitContextTextures(VO_Context* context) {
@@ -240,7 +224,7 @@ void VO_InitContextTextures(VO_Context* context) {
     VO_InitTextureObjectHeader(&object, 0, i);
     context->boundTextures[i] = &object.texture;
     context->boundTextureObjects[i] = &object;
-    context->texParamCopies[i] = ParamsOf(object.texture);
+    context->texParamCopies[i] = object.texture.params;
   }
   InitTexGenCopies(context);
   context->texEnvCopy = {GL_MODULATE, VO_TEXTURE_ENV_DRIVER_ANSWER};

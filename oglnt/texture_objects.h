@@ -52,13 +52,19 @@ struct VO_TextureLevel {
   uint32_t imageId;        // the id of the installed image
 };
 
-struct VO_Texture {
-  VO_Context* owner;  // the context that created it
+// The ten parameter words of a bound texture that the queries read, one copy per target.
+struct VO_TexParamCopy {
   GLenum wrapS, wrapT;
   GLenum minFilter, magFilter;
-  float borderRed, borderGreen, borderBlue, borderAlpha;
-  GLuint name;  // 0 for the default objects
+  float red, green, blue, alpha;
+  GLuint name;
   float priority;
+};
+static_assert(sizeof(VO_TexParamCopy) == 40);
+
+struct VO_Texture {
+  VO_Context* owner;       // the context that created it
+  VO_TexParamCopy params;  // wraps, filters, border colour, name (0: a default), priority
   VO_TextureLevel levels[VO_TEXTURE_LEVELS];
   int32_t dimension;     // 1 or 2
   int32_t log2Largest;   // of level 0's larger side; 0 while level 0 is clear
@@ -72,16 +78,6 @@ struct VO_TextureObject {
   uint32_t reserved;    // always 0
   VO_Texture texture;
 };
-
-// The ten parameter words of a bound texture that the queries read, one copy per target.
-struct VO_TexParamCopy {
-  GLenum wrapS, wrapT;
-  GLenum minFilter, magFilter;
-  float red, green, blue, alpha;
-  GLuint name;
-  float priority;
-};
-static_assert(sizeof(VO_TexParamCopy) == 40);
 
 // Texture generation of one coordinate as the queries read it.
 struct VO_TexGenCopy {

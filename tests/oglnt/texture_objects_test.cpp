@@ -112,7 +112,7 @@ TEST_F(TextureObjectsTest, DeletingTheBoundTextureRebindsTheDefault) {
   std::vector<GLuint> names(1);
   GenTextures(names);
   BindTexture(GL_TEXTURE_2D, names[0]);
-  EXPECT_EQ(context->boundTextures[VO_TARGET_2D]->name, names[0]);
+  EXPECT_EQ(context->boundTextures[VO_TARGET_2D]->params.name, names[0]);
   DeleteTextures(names);
   EXPECT_EQ(context->boundTextures[VO_TARGET_2D], &context->defaultTextureObjects[1].texture);
   EXPECT_EQ(context->texParamCopies[VO_TARGET_2D].name, 0u);
@@ -124,9 +124,9 @@ TEST_F(TextureObjectsTest, WrongTargetKeepsTheBindingAndTheReferenceCount) {
   EXPECT_EQ(Object(7)->refCount, 2);  // the namespace and the 1-D binding
   BindTexture(GL_TEXTURE_2D, 7);
   EXPECT_EQ(TakeError(), GLenum{GL_INVALID_OPERATION});
-  EXPECT_EQ(context->boundTextures[VO_TARGET_2D]->name, 0u);
+  EXPECT_EQ(context->boundTextures[VO_TARGET_2D]->params.name, 0u);
   EXPECT_EQ(Object(7)->refCount, 2);
-  EXPECT_EQ(context->boundTextures[VO_TARGET_1D]->name, 7u);
+  EXPECT_EQ(context->boundTextures[VO_TARGET_1D]->params.name, 7u);
 }
 
 TEST_F(TextureObjectsTest, BadTargetsAndCallsInsideBeginChangeNothing) {
@@ -185,8 +185,8 @@ TEST_F(TextureObjectsTest, EachBindLoadsTheNewTexturesParameters) {
   EXPECT_EQ(live.wrapS, GLenum{GL_REPEAT});
   EXPECT_EQ(live.chipMinFilter, 0x200000u);
   EXPECT_EQ(live.chipMagFilter, 0x80000u);
-  EXPECT_EQ(context->boundTextures[VO_TARGET_2D]->wrapS, GLenum{GL_REPEAT});
-  EXPECT_EQ(Object(1)->texture.wrapS, GLenum{GL_CLAMP});
+  EXPECT_EQ(context->boundTextures[VO_TARGET_2D]->params.wrapS, GLenum{GL_REPEAT});
+  EXPECT_EQ(Object(1)->texture.params.wrapS, GLenum{GL_CLAMP});
   EXPECT_EQ(TakeError(), GLenum{GL_NO_ERROR});
 }
 
@@ -198,8 +198,8 @@ TEST_F(TextureObjectsTest, PrioritiesAreClampedAndCopiedForTheBoundTarget) {
   const GLuint all[] = {1, 2, 0, 77};
   const GLclampf priorities[] = {2.0f, -1.0f, 0.5f, 0.5f};
   Gl<VO_CMD_PrioritizeTextures>()(4, all, priorities);
-  EXPECT_EQ(Object(1)->texture.priority, 1.0f);
-  EXPECT_EQ(Object(2)->texture.priority, 0.0f);
+  EXPECT_EQ(Object(1)->texture.params.priority, 1.0f);
+  EXPECT_EQ(Object(2)->texture.params.priority, 0.0f);
   EXPECT_EQ(context->texParamCopies[VO_TARGET_2D].priority, 1.0f);
   EXPECT_EQ(*reinterpret_cast<float*>(VO_GetTargetTexBinding(context, GL_TEXTURE_1D) + 1), 0.0f);
   EXPECT_EQ(TakeError(), GLenum{GL_NO_ERROR});
@@ -211,7 +211,7 @@ TEST_F(TextureObjectsTest, ResidencyAnswersCompletenessThroughTheEntryPoint) {
   BindTexture(GL_TEXTURE_2D, 1);
   BindTexture(GL_TEXTURE_2D, 2);
   VO_Texture* second = context->boundTextures[VO_TARGET_2D];
-  second->minFilter = GL_LINEAR;
+  second->params.minFilter = GL_LINEAR;
   GiveLevel0(second, 2, 2);
   second->levels[0].image->tiledTexels = VO_AllocMemory(64);
   GLboolean residences[3] = {7, 7, 7};
@@ -314,7 +314,7 @@ TEST_F(SharedTexturesTest, DeletingAnotherContextKeepsTheLiveRecords) {
   ASSERT_TRUE(Delete(other));
   other = nullptr;
   EXPECT_EQ(vo_liveState.texParams2D.minFilter, GLenum{GL_NEAREST});
-  EXPECT_EQ(context->boundTextures[VO_TARGET_2D]->name, 5u);
+  EXPECT_EQ(context->boundTextures[VO_TARGET_2D]->params.name, 5u);
   EXPECT_EQ(Object(5)->refCount, 2);
 }
 
