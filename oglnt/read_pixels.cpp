@@ -14,6 +14,11 @@ namespace {
 constexpr uint64_t kLocalImageBytes = 100;
 constexpr float kDepthUnit = 1.0f / 16777215.0f;
 
+// A caller's coordinate plus an offset into the image, wrapping rather than overflowing.
+GLint Offset(GLint base, int32_t delta) {
+  return static_cast<GLint>(static_cast<uint32_t>(base) + static_cast<uint32_t>(delta));
+}
+
 enum class Route { TransferFree, PerPixel, General, Stencil, Depth };
 
 bool ColorFormat(GLenum format) {
@@ -180,7 +185,8 @@ void VO_ReadPixelRect(VO_Context* context, GLint x, GLint y, GLsizei width, GLsi
     const int32_t rows = std::min(bandRows, height - row);
     for (int32_t column = 0; column < width; column += columns) {
       const int32_t strip = std::min(columns, width - column);
-      context->hooks.readRectHook(context, source, x + column, y + row, strip, rows, words);
+      context->hooks.readRectHook(context, source, Offset(x, column), Offset(y, row), strip,
+                                  rows, words);
       band.Convert(words, column, row, strip, rows);
     }
   }

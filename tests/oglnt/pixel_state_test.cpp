@@ -260,3 +260,19 @@ TEST_F(PixelStateTest, MapQueriesConvertEachForm) {
 }
 
 }  // namespace
+
+namespace {
+
+// The tables of every map go with the context.
+TEST_F(PixelStateTest, MapTablesAreFreedWithTheirContext) {
+  std::vector<GLfloat> values(256, 0.5f);
+  for (GLenum map = GL_PIXEL_MAP_I_TO_I; map <= GL_PIXEL_MAP_A_TO_A; ++map) {
+    Gl<VO_CMD_PixelMapfv>()(map, 256, values.data());
+  }
+  ASSERT_EQ(TakeError(), kNoError);
+  ASSERT_TRUE(Delete(context));
+  context = nullptr;
+  EXPECT_EQ(BlocksSinceAttach(), 0u);
+}
+
+}  // namespace

@@ -293,6 +293,9 @@ TEST_F(ReadPixelsTest, RefusedReadsChangeNothing) {
     EXPECT_EQ(TakeError(), row.error) << row.format << " " << row.type;
     EXPECT_EQ(bytes, std::vector<uint8_t>(64, 0xCD));
   }
+  // An image too large to convert is refused before anything is read or written.
+  Gl<VO_CMD_ReadPixels>()(0, 0, 65537, 65536, GL_RGBA, GL_FLOAT, nullptr);
+  EXPECT_EQ(TakeError(), GLenum{GL_OUT_OF_MEMORY});
   EnterBegin();
   Read(0, 0, 2, 2, GL_RGBA, GL_UNSIGNED_BYTE, 16);
   LeaveBegin();
