@@ -11,15 +11,17 @@ namespace {
 // The byte of a board word a slot reads.
 constexpr uint32_t kSlotShift[] = {16, 8, 0, 24};  // red, green, blue, alpha
 
-template <typename T>
+// One routine per element type and component count, so that the inner loop unrolls.
+template <typename T, int Count>
 void PackSpan(const uint32_t* words, void* destination, uint32_t element, uint32_t step,
               int32_t count, const VO_ColorFormat& layout, uint32_t alphaForce) {
+  uint32_t shifts[Count];
+  for (int c = 0; c < Count; ++c) shifts[c] = kSlotShift[layout.slots[c]];
   for (int32_t i = 0; i < count; ++i) {
     const uint32_t word = words[i] | alphaForce;
-    for (int32_t c = 0; c < layout.count; ++c) {
-      const uint32_t byte = (word >> kSlotShift[layout.slots[c]]) & 0xff;
+    for (int c = 0; c < Count; ++c) {
       VO_StoreElement<T>(destination, element + static_cast<uint32_t>(c),
-                         VO_PixelType<T>::FromByte(byte));
+                         VO_PixelType<T>::FromByte((word >> shifts[c]) & 0xff));
     }
     element += step;
   }
@@ -40,13 +42,13 @@ using PackSpanProc = void (*)(const uint32_t*, void*, uint32_t, uint32_t, int32_
 using StorePixelProc = void (*)(const VO_PixelValue*, void*, uint32_t, const VO_ColorFormat&);
 
 struct SpanRoutines {
-  PackSpanProc pack;
+  PackSpanProc pack[4];  // by component count
   StorePixelProc store;
 };
 
 template <typename T>
 constexpr SpanRoutines RoutinesOf() {
-  return {PackSpan<T>, StorePixel<T>};
+  return {{PackSpan<T, 1>, PackSpan<T, 2>, PackSpan<T, 3>, PackSpan<T, 4>}, StorePixel<T>};
 }
 
 // GL_BYTE .. GL_FLOAT in enum order.
@@ -75,7 +77,7 @@ void VO_PackColorSpan(const uint32_t* words, void* destination, uint32_t element
   const SpanRoutines* routines = RoutinesFor(type);
   const VO_ColorFormat* layout = DirectLayout(format);
   if (routines != nullptr && layout != nullptr) {
-    routines->pack(words, destination, element, step, count, *layout,
+    routines->pack[layout->count - 1](words, destination, element, step, count, *layout,
                    forceAlpha ? 0xff000000u : 0u);
   }
 }

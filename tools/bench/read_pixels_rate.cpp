@@ -1,7 +1,9 @@
 // glReadPixels rate: the whole of a 640 x 480 window read through the loader's entry point as
 // GL_RGBA / GL_UNSIGNED_BYTE and as GL_RGB / GL_FLOAT, beside a plain memcpy of the same number
 // of bytes. The display driver answers every read escape from the board's buffers. Prints
-// pixels per second and the read escapes of one call; the best of five repetitions counts.
+// pixels per second and the read escapes of one call, and the rate of the driver's band
+// conversion alone (the same words converted without the escapes); the best of five
+// repetitions counts.
 //
 //   read_pixels_rate [reads]     default 50 reads a repetition
 #include <chrono>
@@ -14,6 +16,7 @@
 #include "board/simulated_board.h"
 #include "gl11_api.h"
 #include "gl_session.h"
+#include "oglnt/read_pixels.h"
 
 namespace {
 
@@ -72,10 +75,11 @@ int main(int argc, char** argv) {
       {"GL_RGB / GL_FLOAT", GL_RGB, GL_FLOAT, 12},
   };
   const double pixels = static_cast<double>(kWidth) * kHeight * static_cast<double>(reads);
-  std::printf("%d x %d window, %ld reads a repetition, best of %d\n", kWidth, kHeight, reads,
-              kRepetitions);
-  std::printf("%-28s %14s %14s %8s %10s\n", "", "Mpixels/s", "memcpy Mpx/s", "ratio",
-              "escapes");
+  std::printf("%d x %d window, %ld reads a repetition, best of %d; Mpixels/s through the\n"
+              "entry point, of memcpy of the same bytes, of the driver's conversion alone\n",
+              kWidth, kHeight, reads, kRepetitions);
+  std::printf("%-28s %12s %12s %12s %8s %8s\n", "", "Mpixels/s", "memcpy", "conversion",
+              "ratio", "escapes");
   uint32_t checksum = 0;
   for (const Case& c : cases) {
     const size_t bytes = static_cast<size_t>(kWidth) * kHeight * c.bytesPerPixel;
@@ -95,9 +99,19 @@ int main(int argc, char** argv) {
         std::memcpy(copy.data(), source.data(), bytes);
       }
     });
+    // The words of one read, converted band by band as the transfer-free route does.
+    std::vector<uint32_t> words(static_cast<size_t>(kWidth) * kHeight, 0xff4080c0u);
+    const uint32_t n = static_cast<uint32_t>(c.bytesPerPixel / (c.type == GL_FLOAT ? 4 : 1));
+    const double conversion = BestSeconds([&] {
+      for (long i = 0; i < reads; ++i) {
+        words[static_cast<size_t>(i) % words.size()] ^= 1;
+        VO_PackColorSpan(words.data(), image.data(), 0, n, kWidth * kHeight, c.type, c.format,
+                         false);
+      }
+    });
     for (size_t i = 0; i < bytes; i += 4099) checksum = checksum * 31u + image[i] + copy[i];
-    std::printf("%-28s %14.1f %14.1f %8.1f %10zu\n", c.name, pixels / driver / 1e6,
-                pixels / plain / 1e6, plain > 0 ? driver / plain : 0.0, escapes);
+    std::printf("%-28s %12.1f %12.1f %12.1f %8.1f %8zu\n", c.name, pixels / driver / 1e6,
+                pixels / plain / 1e6, pixels / conversion / 1e6, driver / plain, escapes);
   }
   std::printf("(checksum %08x)\n", checksum);
   return glGetError() == GL_NO_ERROR ? 0 : 1;
