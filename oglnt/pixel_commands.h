@@ -32,5 +32,10 @@ void VO_GetPixelMapfv(GLenum map, GLfloat* values);
 void VO_GetPixelMapuiv(GLenum map, GLuint* values);
 void VO_GetPixelMapusv(GLenum map, GLushort* values);
 
+// The pixel-mode defaults of a new context: scales and zoom 1, biases 0, alignment 4, every
+// map its one-entry table, the read buffer GL_BACK when double-buffered, else GL_FRONT. False
+// when a map's table could not be allocated.
+bool VO_InitPixelDefaults(VO_Context* context);
+
 // An integer parameter from a float: rounded half away from zero.
 GLint VO_RoundParameter(GLfloat value);
