@@ -7,7 +7,7 @@
 
 #include "context.h"
 #include "memory.h"
-#include "placeholder_pixel_state.h"
+#include "read_pixels.h"
 #include "placeholder_software_rasterizer.h"
 
 namespace {

@@ -21,14 +21,10 @@ enum : int32_t {
   VO_BUFFER_ACCUM = 4,    // accumulation buffer, 4 signed 16-bit components
 };
 
-// A single pixel as the point-store method takes it.
-struct VO_BufferPoint {
-  int32_t x, y;
-  float z;
-  float red, green, blue, alpha;
-};
+struct VO_BoundsPoint;
 
-using VO_PointStoreProc = void (*)(const VO_BufferPoint* point);
+// Writes a single pixel (the point record of the vertex emitters).
+using VO_PointStoreProc = void (*)(const VO_BoundsPoint* point);
 // Reads `count` pixels of row y from x on as GL_RGBA GL_FLOAT values (four floats a pixel).
 using VO_ReadRowProc = void (*)(VO_Buffer* buffer, int32_t x, int32_t y, float* destination,
                                 int32_t count);
@@ -129,3 +125,23 @@ void VO_InitRgbaBuffer(VO_Context* context, VO_Buffer* buffer);
 
 // The index mask of a colour-index buffer: 2^bits - 1, all ones from 32 bits on.
 uint32_t VO_ColorIndexMask(int32_t colorBits);
+
+// ---- Buffer records: the depth and stencil records and the colour methods ------------------
+
+// The depth record: header cleared, kind 3, element size 3, value mask 0xffffffff, maximum
+// 0xffffff; of its methods only validation is ever called.
+void VO_InitDepthBuffer(VO_Context* context, VO_Buffer* buffer);
+// The stencil record: kind 2, element size 1, one method answering 0.
+void VO_InitStencilBuffer(VO_Context* context, VO_Buffer* buffer);
+// Six of the eight colour methods: validation picks the point store (the chip's in-bounds
+// point in an RGBA context, nothing in a colour-index one); the row read is set by the
+// colour initialisers.
+void VO_InitColorBufferMethods(VO_Buffer* buffer);
+
+void VO_ColorBufferValidate(VO_Buffer* buffer);
+void VO_ColorBufferSetSize(VO_Buffer* buffer, int32_t width, int32_t height);
+void VO_BufferMethodReset(VO_Buffer* buffer);
+void VO_BufferMethodIgnore(VO_Buffer* buffer, uint32_t first, uint32_t second);
+void VO_BufferMethodNop();
+BOOL VO_BufferMethodTrue(uint32_t first, uint32_t second);
+uint32_t VO_BufferMethodZero(uint32_t value);

@@ -16,9 +16,9 @@
 #include "pixel_state.h"
 #include "register_image.h"
 #include "state_block.h"
+#include "texture_objects.h"
 #include "wingdi_types.h"
 
-struct VO_TextureNamespace;
 struct VO_ListNamespace;
 struct VO_List;
 struct VO_DispatchTable;
@@ -121,8 +121,16 @@ struct VO_Context {
   VO_AttribStackRecord** attribStackTop;  // the next free entry of attribStack
   float viewport[4];  // x, y, width, height as the hardware-path glViewport took them
 
-  // ---- Share group: textures -------------------------------------------------------------
-  VO_TextureNamespace* textureNamespace;
+  // ---- Textures ----------------------------------------------------------------------------
+  VO_TextureNamespace* textureNamespace;  // the share group's named objects
+  // Per target index (1-D, 2-D and their proxies): the bound texture and its object, the
+  // objects of name 0, and the bound texture's parameter words as the queries read them.
+  VO_Texture* boundTextures[VO_TEXTURE_TARGETS];
+  VO_TextureObject* boundTextureObjects[VO_TEXTURE_TARGETS];
+  VO_TextureObject defaultTextureObjects[VO_TEXTURE_TARGETS];
+  VO_TexParamCopy texParamCopies[VO_TEXTURE_TARGETS];
+  VO_TexGenCopy texGenCopies[VO_TEXGEN_COORDS];  // S, T, R, Q
+  VO_TexEnvCopy texEnvCopy;
 
   // ---- Matrix stacks -------------------------------------------------------------------------
   VO_MatrixStack modelviewStack;

@@ -12,7 +12,7 @@
 #include "memory.h"
 #include "list.h"
 #include "placeholder_software_rasterizer.h"
-#include "placeholder_texture_namespace.h"
+#include "texture_objects.h"
 #include "thread_info.h"
 #include "vex/evalVex.h"
 

@@ -7,7 +7,7 @@
 #include "path_select.h"
 #include "list.h"
 #include "placeholder_software_rasterizer.h"
-#include "placeholder_texture_namespace.h"
+#include "texture_objects.h"
 #include "window_state.h"
 
 namespace {

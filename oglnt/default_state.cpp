@@ -5,13 +5,12 @@
 
 #include "context.h"
 #include "list.h"
-#include "placeholder_pixel_state.h"
-#include "placeholder_texture_namespace.h"
+#include "pixel_commands.h"
+#include "texture_objects.h"
 
 namespace {
 
 constexpr GLuint kStencilMask = 255;
-constexpr int32_t kDefaultAlignment = 4;
 
 GLenum DefaultColorBuffer(const VO_Context* context) {
   return context->doubleBuffered != 0 ? GL_BACK : GL_FRONT;
@@ -55,24 +54,6 @@ void InitDepthState(VO_Context* context) {
   context->depthWriteEnable = 1;
 }
 
-// False when a map's table could not be allocated.
-bool InitPixelState(VO_Context* context) {
-  VO_PixelState& pixel = context->pixel;
-  pixel.redScale = pixel.greenScale = pixel.blueScale = pixel.alphaScale = 1.0f;
-  pixel.depthScale = 1.0f;
-  pixel.zoomX = pixel.zoomY = 1.0f;
-  bool allocated = true;
-  for (uint32_t i = 0; i < VO_PIXEL_MAPS; ++i) {
-    VO_InitPixelMap(context, VO_FIRST_PIXEL_MAP + i);
-    allocated = allocated && pixel.maps[i].values != nullptr;
-  }
-  pixel.pack.alignment = kDefaultAlignment;
-  pixel.unpack.alignment = kDefaultAlignment;
-  pixel.readBuffer = DefaultColorBuffer(context);
-  pixel.readBufferCopy = pixel.readBuffer;
-  return allocated;
-}
-
 }  // namespace
 
 bool VO_InitDefaultState(VO_Context* context) {
@@ -85,7 +66,7 @@ bool VO_InitDefaultState(VO_Context* context) {
   InitDepthState(context);
   std::fill(std::begin(context->polygonStipple), std::end(context->polygonStipple), ~0u);
   std::fill(std::begin(context->polygonStippleChip), std::end(context->polygonStippleChip), ~0u);
-  const bool pixelMaps = InitPixelState(context);
+  const bool pixelMaps = VO_InitPixelDefaults(context);
   std::fill(std::begin(context->clearAccum), std::end(context->clearAccum), 0.0f);
   VO_InitContextTextures(context);
   VO_InitListState(context);

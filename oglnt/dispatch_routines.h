@@ -35,6 +35,10 @@
 #include "raster_state.h"
 #include "vof_list.h"
 #include "vex/evalVex.h"
+#include "pixel_commands.h"
+#include "read_pixels.h"
+#include "stipple_query.h"
+#include "texture_objects.h"
 
 // The routine of a family for a command; `placeholder` says whether it is still the recorder.
 template <VO_Family Family, uint32_t Command>
@@ -530,5 +534,29 @@ VO_REAL_ROUTINE(PLAIN, EvalMesh2, VO_EvalMesh2)
 VO_REAL_ROUTINE(PLAIN, GetMapfv, VO_GetMapfv)
 VO_REAL_ROUTINE(PLAIN, GetMapdv, VO_GetMapdv)
 VO_REAL_ROUTINE(PLAIN, GetMapiv, VO_GetMapiv)
+// Pixel storage, transfer and maps; reading pixels.
+VO_REAL_ROUTINE(PLAIN, PixelStorei, VO_PixelStorei)
+VO_REAL_ROUTINE(PLAIN, PixelStoref, VO_PixelStoref)
+VO_REAL_ROUTINE(HW, PixelStorei, VO_HwPixelStorei)
+VO_REAL_ROUTINE(HW, PixelStoref, VO_HwPixelStoref)
+VO_REAL_ROUTINE(PLAIN, PixelTransferi, VO_PixelTransferi)
+VO_REAL_ROUTINE(PLAIN, PixelTransferf, VO_PixelTransferf)
+VO_REAL_ROUTINE(PLAIN, PixelMapfv, VO_PixelMapfv)
+VO_REAL_ROUTINE(PLAIN, PixelMapuiv, VO_PixelMapuiv)
+VO_REAL_ROUTINE(PLAIN, PixelMapusv, VO_PixelMapusv)
+VO_REAL_ROUTINE(PLAIN, PixelZoom, VO_PixelZoom)
+VO_REAL_ROUTINE(PLAIN, ReadPixels, VO_ReadPixels)
+VO_REAL_ROUTINE(PLAIN, GetPixelMapfv, VO_GetPixelMapfv)
+VO_REAL_ROUTINE(PLAIN, GetPixelMapuiv, VO_GetPixelMapuiv)
+VO_REAL_ROUTINE(PLAIN, GetPixelMapusv, VO_GetPixelMapusv)
+VO_REAL_ROUTINE(PLAIN, GetPolygonStipple, VO_GetPolygonStipple)
+
+// Texture objects.
+VO_REAL_ROUTINE(PLAIN, GenTextures, VO_GenTextures)
+VO_REAL_ROUTINE(PLAIN, DeleteTextures, VO_DeleteTextures)
+VO_REAL_ROUTINE(PLAIN, IsTexture, VO_IsTexture)
+VO_REAL_ROUTINE(PLAIN, BindTexture, VO_BindTexture)
+VO_REAL_ROUTINE(PLAIN, PrioritizeTextures, VO_PrioritizeTextures)
+VO_REAL_ROUTINE(PLAIN, AreTexturesResident, VO_AreTexturesResident)
 
 #undef VO_REAL_ROUTINE

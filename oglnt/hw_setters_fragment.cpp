@@ -8,6 +8,7 @@
 #include "draw_buffer.h"
 #include "hw_setters.h"
 #include "hw_setters_support.h"
+#include "pixel_convert.h"
 #include "placeholder_texture_state_cores.h"
 
 using namespace vo_hw;
@@ -164,7 +165,8 @@ void VO_HwPolygonStipple(const GLubyte* mask) {
     return;
   }
   VO_Context* context = vo_currentContext;
-  VO_Placeholder_UnpackImage(context, kStippleSide, kStippleSide, mask, context->polygonStipple);
+  VO_UnpackImage(context, kStippleSide, kStippleSide, GL_COLOR_INDEX, GL_BITMAP, mask,
+                 context->polygonStipple);
   VO_RepackPolygonStipple(context);
   VO_DeviceSetPolygonStipple(context->device, context->polygonStippleChip);
   MarkDevice();

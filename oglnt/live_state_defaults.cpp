@@ -10,6 +10,7 @@
 
 #include "command_buffer.h"
 #include "context.h"
+#include "texture_objects.h"
 #include "escape_send.h"
 #include "fp_control.h"
 #include "geometry/primitive_rings.h"
@@ -37,10 +38,6 @@ constexpr uint32_t kBlendSourceOne = 2;
 constexpr uint32_t kBlendDestZero = 0;
 
 constexpr uint32_t kNewContextStateFlags = VO_SF_HW_VERTICES | VO_SF_FACE_FILL;
-
-// Chip filter words of the parameter records of a new context.
-constexpr uint32_t kChipMinFilter = 0x400000;
-constexpr uint32_t kChipMagFilter = 0x80000;
 
 // The plain vertex slot layout of a new context.
 constexpr uint32_t kPlainSlotStride = 16;
@@ -120,8 +117,10 @@ void InitTextureState(VO_StateBlock& state) {
     }
   }
   state.texEnv = VO_TexEnv{GL_MODULATE, 0.0f, 0.0f, 0.0f, 0.0f};
-  const VO_TexParams params = {GL_NEAREST_MIPMAP_LINEAR, GL_LINEAR, GL_REPEAT, GL_REPEAT,
-                               kChipMinFilter, kChipMagFilter, 0.0f, 0.0f, 0.0f, 0.0f, 0};
+  VO_TexParams params = {GL_NEAREST_MIPMAP_LINEAR, GL_LINEAR, GL_REPEAT, GL_REPEAT,
+                         0, 0, 0.0f, 0.0f, 0.0f, 0.0f, 0};
+  VO_ChipMinFilter(params.minFilter, &params.chipMinFilter);
+  VO_ChipMagFilter(params.magFilter, &params.chipMagFilter);
   state.texParams1D = params;
   state.texParams2D = params;
   state.bitmapUnpack = VO_BitmapUnpack{0, 0, 0, 0, 4};

@@ -1,7 +1,7 @@
 // Placeholder for what the context code uses of the software rasterizer, until the software
 // rasterizer work builds it (that work replaces this header and
-// placeholder_software_rasterizer.cpp): the ancillary buffer initialisers with the kinds,
-// element sizes and methods the core relies on, and the rasterizer's buffer settings.
+// placeholder_software_rasterizer.cpp): the accumulation record's initialiser with the kind,
+// element size and methods the core relies on, and the rasterizer's buffer settings.
 #pragma once
 
 #include <cstdint>
@@ -13,13 +13,6 @@ struct VO_Buffer;
 // scales (0 in a colour-index context) and their inverses; its resize method grows the
 // storage to the window and sets the row pitch. The accumulation operations come with glAccum.
 void VO_InitAccumBuffer(VO_Context* context, VO_Buffer* buffer);
-// The depth buffer: kind 3, element size 3, value mask 0xffffffff, maximum 0xffffff.
-void VO_InitDepthBuffer(VO_Context* context, VO_Buffer* buffer);
-// The stencil buffer: kind 2, element size 1, one method answering 0.
-void VO_InitStencilBuffer(VO_Context* context, VO_Buffer* buffer);
-// The colour-buffer methods but the row read; validation installs a point store that draws
-// nothing yet.
-void VO_InitColorBufferMethods(VO_Buffer* buffer);
 
 // The software fragment state at its defaults.
 void VO_SwResetFragmentState();

@@ -39,7 +39,7 @@ struct VO_TextureImage {
   GLenum baseFormat[2];
   int32_t redSize, greenSize, blueSize, alphaSize, luminanceSize, intensitySize;
   uint32_t texelSizeBits;  // VO_TEXEL_32BIT / VO_TEXEL_16BIT of the level's chip format
-  int32_t imageId;
+  uint32_t imageId;
   VO_TexelFetch fetch;
 };
 
@@ -48,5 +48,12 @@ struct VO_ResidentLevel {
   VO_TextureImage* image;
   int32_t loaded;       // 1
   int32_t boardOffset;  // bytes from the start of board texture memory
-  int32_t imageId;
+  uint32_t imageId;
 };
+
+// Stands for the completeness test of the texture images work (every level the minification
+// filter needs is specified and consistent): until images exist, whether level 0 is there.
+template <class Texture>
+bool VO_Placeholder_IsTextureComplete(const Texture* texture) {
+  return texture->levels[0].image != nullptr;
+}

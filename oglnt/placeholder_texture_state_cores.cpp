@@ -2,7 +2,6 @@
 #include "placeholder_texture_state_cores.h"
 
 #include <algorithm>
-#include <cstring>
 #include <initializer_list>
 #include <iterator>
 
@@ -133,12 +132,4 @@ void VO_Placeholder_SwSetClearStencil(GLint value) {
 void VO_Placeholder_SwSetPolygonStipple(const uint32_t* rows) {
   Record("SwSetPolygonStipple", {});
   std::copy(rows, rows + VO_STIPPLE_WORDS, vo_placeholderSwStipple);
-}
-
-void VO_Placeholder_UnpackImage(VO_Context* /*context*/, int32_t width, int32_t height,
-                                const void* image, void* destination) {
-  Record("UnpackImage", {static_cast<uint32_t>(width), static_cast<uint32_t>(height)});
-  const size_t bytes = static_cast<size_t>((std::max(width, 0) + 7) / 8) *
-                       static_cast<size_t>(std::max(height, 0));
-  std::memcpy(destination, image, bytes);
 }

@@ -4,8 +4,7 @@
 // and of placeholder_texture_state_cores.cpp, and switches the setters to the real names):
 // - the texture state work: the glTexEnv, glTexParameter and glTexGen cores, and the copy of
 //   a changed parameter into the bound texture and the context's parameter copies;
-// - the software rasterizer work: its copy of the fragment state;
-// - the pixel storage work: the unpacking of a client image with the unpack state.
+// - the software rasterizer work: its copy of the fragment state.
 #pragma once
 
 #include <cstdint>
@@ -59,11 +58,3 @@ void VO_Placeholder_SwSetClearStencil(GLint value);
 // Keeps the repacked rows in vo_placeholderSwStipple.
 void VO_Placeholder_SwSetPolygonStipple(const uint32_t* rows);
 extern uint32_t vo_placeholderSwStipple[VO_STIPPLE_WORDS];
-
-// ---- Pixel unpacking ---------------------------------------------------------------------
-// A width x height image of one bit a pixel into packed rows of (width + 7) / 8 bytes. Stands
-// for the unpack with the context's unpack state: copies the rows as they lie, which is what
-// the default state (alignment 4, no row length or skips, most significant bit first) gives
-// for a width of 32.
-void VO_Placeholder_UnpackImage(VO_Context* context, int32_t width, int32_t height,
-                                const void* image, void* destination);

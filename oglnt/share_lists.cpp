@@ -3,7 +3,7 @@
 #include "context.h"
 #include "exports.h"
 #include "list.h"
-#include "placeholder_texture_namespace.h"
+#include "texture_objects.h"
 
 namespace {
 

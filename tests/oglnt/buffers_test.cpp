@@ -11,7 +11,7 @@
 #include "context.h"
 #include "kernel32.h"
 #include "memory.h"
-#include "placeholder_pixel_state.h"
+#include "read_pixels.h"
 
 namespace {
 
@@ -190,7 +190,7 @@ TEST(ValidateTest, RunsTheBuffersThePixelFormatHasThenTakesTheDrawSurfacesPointS
       context->drawBufferMode = doubleBuffered ? GL_BACK : GL_FRONT;
       context->frontBuffer.methods.color.validate = [](VO_Buffer* b) {
         gValidated += 'f';
-        b->methods.color.pointStore = [](const VO_BufferPoint*) {};
+        b->methods.color.pointStore = [](const VO_BoundsPoint*) {};
       };
       context->backBuffer.methods.color.validate = [](VO_Buffer*) { gValidated += 'b'; };
       context->depthBuffer.methods.depth.validate = [](VO_Buffer*) { gValidated += 'd'; };

@@ -4,6 +4,8 @@
 // flag; and the vertices that follow taking the attributes, through the GL entries.
 #include <gtest/gtest.h>
 
+#include "gl_fixture.h"
+
 #include <algorithm>
 #include <array>
 #include <climits>

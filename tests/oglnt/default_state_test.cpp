@@ -10,7 +10,7 @@
 #include "context_fixture.h"
 #include "kernel32.h"
 #include "list.h"
-#include "placeholder_texture_namespace.h"
+#include "texture_objects.h"
 #include "thread_info.h"
 
 namespace {
@@ -206,7 +206,7 @@ const Default kLiveDefaults[] = {
     {"2D mag filter", FIELD(saved.texParams2D.magFilter), GL_LINEAR, GL_LINEAR},
     {"1D wrap S", FIELD(saved.texParams1D.wrapS), GL_REPEAT, GL_REPEAT},
     {"1D wrap T", FIELD(saved.texParams1D.wrapT), GL_REPEAT, GL_REPEAT},
-    {"chip min filter", FIELD(saved.texParams1D.chipMinFilter), 0x400000, 0x400000},
+    {"chip min filter", FIELD(saved.texParams1D.chipMinFilter), 0x200000, 0x200000},
     {"chip mag filter", FIELD(saved.texParams2D.chipMagFilter), 0x80000, 0x80000},
     {"border colour", FIELD(saved.texParams2D.borderRed), 0, 0},
     {"bitmap unpack alignment", FIELD(saved.bitmapUnpack.alignment), 4, 4},

@@ -14,7 +14,7 @@
 #include "kernel32.h"
 #include "memory.h"
 #include "list.h"
-#include "placeholder_texture_namespace.h"
+#include "texture_objects.h"
 #include "thread_info.h"
 
 namespace {
@@ -124,8 +124,8 @@ const RefusalCase kRefusals[] = {
      }},
     {"ReceiverMadeATexture",
      [](VO_Context*, VO_Context* second, VO_Context*) {
-       second->textureNamespace->buckets =
-           static_cast<void**>(VO_AllocZeroed(1021, sizeof(void*)));
+       second->textureNamespace->buckets = static_cast<VO_TextureNameEntry**>(
+           VO_AllocZeroed(1021, sizeof(VO_TextureNameEntry*)));
      }},
     {"ReceiverAlreadyShares",
      [](VO_Context*, VO_Context* second, VO_Context* third) {

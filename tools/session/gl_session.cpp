@@ -5,7 +5,7 @@
 
 #include "board/simulated_board.h"
 
-std::unique_ptr<GlSession> GlSession::Open() {
+std::unique_ptr<GlSession> GlSession::Open(int32_t width, int32_t height) {
   board::StartBoard();
   board::SimulatedBoard::Instance().Reset();
 
@@ -15,7 +15,7 @@ std::unique_ptr<GlSession> GlSession::Open() {
     std::printf("  the driver did not load: %s\n", error.c_str());
     return nullptr;
   }
-  const platform::WindowDc window = platform::CreateWindowDC(1, {64, 48, 64 + 320, 48 + 240});
+  const platform::WindowDc window = platform::CreateWindowDC(1, {64, 48, 64 + width, 48 + height});
   const DHGLRC context = driver->drv().DrvCreateContext(window.hdc);
   if (context == 0 || !driver->MakeCurrent(window.hdc, context)) {
     std::printf("  no context could be made current on the window\n");

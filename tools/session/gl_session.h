@@ -2,6 +2,7 @@
 // loaded through the loader, a context created on a window DC and made current. Ends in reverse.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "gdi.h"
@@ -9,8 +10,9 @@
 
 class GlSession {
  public:
-  // Null (after saying why) when the driver does not load or no context becomes current.
-  static std::unique_ptr<GlSession> Open();
+  // Null (after saying why) when the driver does not load or no context becomes current. The
+  // window is width x height pixels.
+  static std::unique_ptr<GlSession> Open(int32_t width = 320, int32_t height = 240);
   ~GlSession();
 
   DHGLRC context() const { return context_; }
