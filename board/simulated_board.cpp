@@ -177,11 +177,6 @@ int32_t SimulatedBoard::Refuse(Call& call, std::string reason) {
   return -1;
 }
 
-void SimulatedBoard::ClearRecords() {
-  std::lock_guard lock(mutex_);
-  records_ = Records{};
-}
-
 int SimulatedBoard::Escape(const platform::DcInfo& dc, int cbInput, const void* in,
                            int cbOutput, void* out) {
   std::lock_guard lock(mutex_);

@@ -60,8 +60,6 @@ class SimulatedBoard final : public platform::DisplayDriver {
 
   const BoardConfig& config() const { return config_; }
   const Records& records() const { return records_; }
-  // Forgets every record so far (benchmarks that run many escapes).
-  void ClearRecords();
   const Channel* FindChannel(uint32_t handle);
   DrawableBuffers* FindDrawable(HWND hwnd);
   const TextureMemory& textureMemory() const { return textures_; }

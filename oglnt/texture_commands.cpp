@@ -166,19 +166,4 @@ float VO_ClampFloat(float value, float low, float high) {
   return value <= high ? value : high;
 }
 
-namespace {
 
-int32_t TexGenParamCount(GLenum pname) {
-  switch (pname) {
-    case GL_TEXTURE_GEN_MODE: return 1;
-    case GL_OBJECT_PLANE:
-    case GL_EYE_PLANE: return 4;
-    default: return -static_cast<int32_t>(GL_INVALID_ENUM);
-  }
-}
-
-}  // namespace
-
-int32_t VO_TexGendvParamCount(GLenum pname) { return TexGenParamCount(pname); }
-int32_t VO_TexGenfvParamCount(GLenum pname) { return TexGenParamCount(pname); }
-int32_t VO_TexGenivParamCount(GLenum pname) { return TexGenParamCount(pname); }

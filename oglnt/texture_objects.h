@@ -168,7 +168,3 @@ GLboolean VO_AreTexturesResident(GLsizei n, const GLuint* names, GLboolean* resi
 
 // low when low > value, else value when value <= high, else high.
 float VO_ClampFloat(float value, float low, float high);
-// Values of a glTexGen parameter name: 1 or 4, or -GL_INVALID_ENUM.
-int32_t VO_TexGendvParamCount(GLenum pname);
-int32_t VO_TexGenfvParamCount(GLenum pname);
-int32_t VO_TexGenivParamCount(GLenum pname);
