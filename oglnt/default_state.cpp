@@ -80,6 +80,10 @@ bool VO_InitDefaultState(VO_Context* context) {
   context->attribStackTop = context->attribStack;
   std::fill(std::begin(context->hints), std::end(context->hints), GLenum{GL_DONT_CARE});
   context->renderMode = GL_RENDER;
+  VO_InitFeedbackState(&context->feedback);
+  VO_InitSelectState(&context->select);
+  context->saved.feedbackRecord = &context->feedback;
+  context->saved.selectRecord = &context->select;
   InitColorBufferState(context);
   InitStencilState(context);
   InitDepthState(context);

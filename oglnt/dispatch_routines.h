@@ -28,6 +28,7 @@
 #include "query_string.h"
 #include "raster_pos.h"
 #include "raster_state.h"
+#include "render_mode.h"
 
 // The routine of a family for a command; `placeholder` says whether it is still the recorder.
 template <VO_Family Family, uint32_t Command>
@@ -140,6 +141,16 @@ VO_REAL_ROUTINE(PLAIN, PolygonOffset, VO_PolygonOffset)
 VO_REAL_ROUTINE(HW, Enable, VO_HwEnable)
 VO_REAL_ROUTINE(HW, Disable, VO_HwDisable)
 VO_REAL_ROUTINE(PLAIN, IsEnabled, VO_IsEnabled)
+
+// Render modes and the name stack.
+VO_REAL_ROUTINE(PLAIN, RenderMode, VO_RenderMode)
+VO_REAL_ROUTINE(PLAIN, FeedbackBuffer, VO_FeedbackBuffer)
+VO_REAL_ROUTINE(PLAIN, SelectBuffer, VO_SelectBuffer)
+VO_REAL_ROUTINE(PLAIN, PassThrough, VO_PassThrough)
+VO_REAL_ROUTINE(PLAIN, InitNames, VO_InitNames)
+VO_REAL_ROUTINE(PLAIN, LoadName, VO_LoadName)
+VO_REAL_ROUTINE(PLAIN, PushName, VO_PushName)
+VO_REAL_ROUTINE(PLAIN, PopName, VO_PopName)
 
 // Current vertex attributes; the index routines are the cores under their wrappers.
 VO_REAL_ROUTINE(FAST, Normal3f, VO_FastNormal3f)

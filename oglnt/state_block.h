@@ -28,6 +28,8 @@ struct VO_StateBlock {
   uint32_t blendSourceCode, blendDestCode;  // chip blend codes last sent to the device
   uint32_t attribChangeMask[VO_ATTRIB_CHANGE_WORDS];  // level bit, then the change items
   GLenum renderMode;  // GL_RENDER, GL_FEEDBACK or GL_SELECT
+  struct VO_FeedbackRecord* feedbackRecord;  // the current context's records, for the writers
+  struct VO_SelectRecord* selectRecord;
 
   // ---- GL error words (memory routines and error convention) ---------------------------
   GLenum errorCode;   // first error since the last glGetError; written only while it is 0
