@@ -158,6 +158,7 @@ struct VO_Context {
   // ---- Share group: display lists --------------------------------------------------------
   VO_ListNamespace* listNamespace;
   void* compilingList;        // the list being compiled, or null
+  GLuint compilingListName;   // its name, 0 when none
   uint8_t* listWriteCursor;   // where its next record goes
   GLenum listMode;
   int32_t listNestingDepth;
@@ -179,6 +180,7 @@ struct VO_Context {
   VO_PathSelection path;
   void* initBlock;  // a block an init hook may make, freed at deletion
   uint32_t textureBindingCount;
+  GLuint boundTextureNames[2];  // names bound to GL_TEXTURE_1D and GL_TEXTURE_2D; 0 the default
   uint32_t pathBits;
 
   VO_StateBlock saved;  // the live state while another context is current

@@ -25,6 +25,7 @@
 #include "hw_setters.h"
 #include "matrix_commands.h"
 #include "query_error.h"
+#include "query_state.h"
 #include "query_string.h"
 #include "raster_pos.h"
 #include "raster_state.h"
@@ -117,6 +118,10 @@ VO_REAL_ROUTINE(PLAIN, Finish, VO_Finish)
 VO_REAL_ROUTINE(PLAIN, Hint, VO_Hint)
 VO_REAL_ROUTINE(PLAIN, GetString, VO_GetString)
 VO_REAL_ROUTINE(PLAIN, GetError, VO_GetError)
+VO_REAL_ROUTINE(PLAIN, GetBooleanv, VO_GetBooleanv)
+VO_REAL_ROUTINE(PLAIN, GetIntegerv, VO_GetIntegerv)
+VO_REAL_ROUTINE(PLAIN, GetFloatv, VO_GetFloatv)
+VO_REAL_ROUTINE(PLAIN, GetDoublev, VO_GetDoublev)
 VO_REAL_ROUTINE(PLAIN, LoadIdentity, VO_LoadIdentity)
 VO_REAL_ROUTINE(PLAIN, LoadMatrixf, VO_LoadMatrixf)
 VO_REAL_ROUTINE(PLAIN, LoadMatrixd, VO_LoadMatrixd)

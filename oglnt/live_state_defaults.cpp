@@ -192,6 +192,9 @@ void VO_InitContextState(VO_Context* context) {
   state.colorAttribBit = colorIndex ? kIndexLanes : kColorLanes;
 
   InitFog(state);
+  VO_InitClientArrays(&state);
+  state.mapGrid1 = {0.0f, 1.0f, 1};
+  state.mapGrid2 = {0.0f, 1.0f, 1, 0.0f, 1.0f, 1};
   std::fill(std::begin(state.currentColor), std::end(state.currentColor), 1.0f);
   const float ambient[4] = {1.0f, 0.2f, 0.2f, 0.2f};  // A, R, G, B
   std::copy(std::begin(ambient), std::end(ambient), state.lightModelAmbient);

@@ -63,7 +63,10 @@ VO_SelectRecord* SelectingRecord() {
 
 }  // namespace
 
-void VO_InitFeedbackState(VO_FeedbackRecord* feedback) { feedback->overflow = 0; }
+void VO_InitFeedbackState(VO_FeedbackRecord* feedback) {
+  feedback->overflow = 0;
+  feedback->type = GL_2D;
+}
 
 void VO_InitSelectState(VO_SelectRecord* select) {
   select->overflow = 0;

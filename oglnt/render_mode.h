@@ -41,7 +41,8 @@ struct VO_SelectRecord {
   GLuint* currentHit;  // the minimum-depth word of the open hit record, or null
 };
 
-// The records of a new context: no overflow, an empty name stack, no selection buffer.
+// The records of a new context: no overflow, type GL_2D, an empty name stack, no selection
+// buffer.
 void VO_InitFeedbackState(VO_FeedbackRecord* feedback);
 void VO_InitSelectState(VO_SelectRecord* select);
 

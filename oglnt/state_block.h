@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "geometry/client_array.h"
 #include "geometry/clip_planes.h"
 #include "geometry/lighting.h"
 #include "geometry/render_hooks.h"
@@ -233,9 +234,26 @@ struct VO_StateBlock {
   // 1 or 0: the nine one-dimensional map enables in target order, the nine two-dimensional
   // ones, then GL_AUTO_NORMAL.
   uint32_t mapEnables[19];
+  // The grids of glMapGrid1 and glMapGrid2.
+  struct {
+    float u1, u2;
+    int32_t un;
+  } mapGrid1;
+  struct {
+    float u1, u2;
+    int32_t un;
+    float v1, v2;
+    int32_t vn;
+  } mapGrid2;
 
   // ---- Vertex arrays (geometry) ----------------------------------------------------------
   uint32_t clientArrayEnable;  // one bit per enabled client array
+  VO_ClientArray edgeFlagArray;
+  VO_ClientArray texCoordArray;
+  VO_ClientArray colorArray;
+  VO_ClientArray indexArray;
+  VO_ClientArray normalArray;
+  VO_ClientArray vertexArray;
 };
 
 static_assert(std::is_trivially_copyable_v<VO_StateBlock>, "the live block is copied whole");
