@@ -25,6 +25,7 @@
 #include "hw_setters.h"
 #include "matrix_commands.h"
 #include "query_error.h"
+#include "query_specific.h"
 #include "query_state.h"
 #include "query_string.h"
 #include "raster_pos.h"
@@ -122,6 +123,15 @@ VO_REAL_ROUTINE(PLAIN, GetBooleanv, VO_GetBooleanv)
 VO_REAL_ROUTINE(PLAIN, GetIntegerv, VO_GetIntegerv)
 VO_REAL_ROUTINE(PLAIN, GetFloatv, VO_GetFloatv)
 VO_REAL_ROUTINE(PLAIN, GetDoublev, VO_GetDoublev)
+VO_REAL_ROUTINE(PLAIN, GetLightfv, VO_GetLightfv)
+VO_REAL_ROUTINE(PLAIN, GetLightiv, VO_GetLightiv)
+VO_REAL_ROUTINE(PLAIN, GetMaterialfv, VO_GetMaterialfv)
+VO_REAL_ROUTINE(PLAIN, GetMaterialiv, VO_GetMaterialiv)
+VO_REAL_ROUTINE(PLAIN, GetTexGenfv, VO_GetTexGenfv)
+VO_REAL_ROUTINE(PLAIN, GetTexGendv, VO_GetTexGendv)
+VO_REAL_ROUTINE(PLAIN, GetTexGeniv, VO_GetTexGeniv)
+VO_REAL_ROUTINE(PLAIN, GetClipPlane, VO_GetClipPlane)
+VO_REAL_ROUTINE(PLAIN, GetPointerv, VO_GetPointerv)
 VO_REAL_ROUTINE(PLAIN, LoadIdentity, VO_LoadIdentity)
 VO_REAL_ROUTINE(PLAIN, LoadMatrixf, VO_LoadMatrixf)
 VO_REAL_ROUTINE(PLAIN, LoadMatrixd, VO_LoadMatrixd)
