@@ -82,8 +82,9 @@ bool VO_InitDefaultState(VO_Context* context) {
   context->renderMode = GL_RENDER;
   VO_InitFeedbackState(&context->feedback);
   VO_InitSelectState(&context->select);
-  context->saved.feedbackRecord = &context->feedback;
-  context->saved.selectRecord = &context->select;
+  // glRenderMode points the live block at the records; nothing writes them before.
+  context->saved.feedbackRecord = nullptr;
+  context->saved.selectRecord = nullptr;
   InitColorBufferState(context);
   InitStencilState(context);
   InitDepthState(context);

@@ -138,6 +138,7 @@ void InitCommandBuffer(VO_StateBlock& state) {
   state.vertexKickIndex = kPlainKickIndex;
   state.busBias = state.cmdBufferWords[0];
   state.cmdBytesSinceYield = 0;
+  state.cmdSubmitSerial = 0;  // has sent nothing: takes the buffer after its pair's last batch
   if (state.cmdBufferSize == 0) {
     return;
   }

@@ -58,6 +58,7 @@ struct VO_StateBlock {
   uint32_t cmdBufferWords[2];  // per-buffer words of A and B (bias of their bus addresses)
   uint32_t cmdBufferSpans[2];  // bytes from each buffer's batch start to its end
   uint32_t cmdBytesSinceYield;
+  uint32_t cmdSubmitSerial;  // the process's submission count when this block last sent one
   uint32_t* cmdFirstHeader;  // first header word of the batch, placed with the slot layout
 
   // ---- Matrices (GL state machine) -------------------------------------------------------
