@@ -17,3 +17,12 @@ int RunMiniportDemo();  // miniport.cpp: the miniport's start on the simulated b
 int RunGlCallsDemo();  // gl_calls.cpp: plain gl* calls through the loader on a current context
 int RunPrimitivesDemo();  // primitives.cpp: primitives through the loader, as the board drew them
 int RunSceneDemo();  // scene.cpp: a cleared, transformed frame of coloured primitives
+int RunRenderModesDemo();  // render_modes.cpp: the frame in feedback mode, and a selection pick
+
+// The frame of scene.cpp: its projection (multiplied onto the current matrix), its modelview
+// (loaded) and its pieces, each drawn by one call.
+void SetSceneProjection();
+void SetSceneModelview();
+int ScenePieceCount();
+const char* ScenePieceTitle(int piece);
+void DrawScenePiece(int piece);

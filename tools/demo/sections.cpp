@@ -8,6 +8,7 @@ std::span<const DemoSection> DemoSections() {
       {"GL calls through the loader on a current context", RunGlCallsDemo},
       {"First primitives: glBegin, glVertex and glEnd drawn by the board", RunPrimitivesDemo},
       {"A frame: clear, matrices, coloured triangles, strips and fans", RunSceneDemo},
+      {"Render modes: the frame as a feedback buffer, and a selection pick", RunRenderModesDemo},
   };
   return sections;
 }
