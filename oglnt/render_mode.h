@@ -64,11 +64,12 @@ void VO_SelectPoint(VO_Vertex* v);
 void VO_SelectLine(VO_Vertex* a, VO_Vertex* b);
 void VO_SelectTriangle(VO_Vertex* a, VO_Vertex* b, VO_Vertex* c);
 
-// The shared steps, also used by the bitmap and pixel-rectangle commands in feedback mode:
-// they write their token and then the raster position's vertex record (only while the raster
-// position is valid), never the current vertex.
+// The shared steps.
 void VO_FeedbackWriteFloat(GLfloat value);
 void VO_FeedbackWriteVertex(const VO_Vertex* v);
+// What glBitmap, glDrawPixels and glCopyPixels write in feedback mode: their token and the
+// raster position (not the current vertex), nothing while the raster position is invalid.
+void VO_FeedbackRasterToken(GLfloat token);
 // Records a hit at a window depth of 0..1 (clamped), as the unsigned 32-bit depth of the hit
 // record: 0 the near plane, 0xFFFFFFFF the far one.
 void VO_SelectRecordHit(float depth);

@@ -69,6 +69,13 @@ void VO_FeedbackWriteVertex(const VO_Vertex* v) {
   VO_FeedbackWriteFloat(v->texCoord[3]);
 }
 
+void VO_FeedbackRasterToken(GLfloat token) {
+  const VO_RasterPos& raster = vo_liveState.rasterPos;
+  if (raster.invalid != 0) return;
+  VO_FeedbackWriteFloat(token);
+  VO_FeedbackWriteVertex(&raster.vertex);
+}
+
 void VO_FeedbackPoint(VO_Vertex* v) {
   VO_FeedbackWriteFloat(VO_POINT_TOKEN);
   VO_FeedbackWriteVertex(v);

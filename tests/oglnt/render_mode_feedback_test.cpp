@@ -190,6 +190,17 @@ TEST_F(FeedbackTest, AfterFeedbackThePrimitivesReachTheChipAgain) {
   EXPECT_EQ(vo_liveState.pointRasterHook, nullptr);
 }
 
+TEST_F(FeedbackTest, ARasterTokenCarriesTheRasterPositionOnlyWhileItIsValid) {
+  Start(GL_3D_COLOR);
+  Gl<VO_CMD_Color3f>()(0.0f, 1.0f, 0.0f);
+  Gl<VO_CMD_RasterPos2f>()(50.0f, 60.0f);
+  Gl<VO_CMD_Color3f>()(1.0f, 0.0f, 0.0f);  // the current colour, not the raster colour
+  VO_FeedbackRasterToken(VO_BITMAP_TOKEN);
+  Gl<VO_CMD_RasterPos2f>()(-50.0f, 60.0f);  // outside the window: invalid
+  VO_FeedbackRasterToken(VO_DRAW_PIXEL_TOKEN);
+  ExpectStream(Stop(), {VO_BITMAP_TOKEN, 50, 60 + kY, 0.5f, 0, 1, 0, 1});
+}
+
 // ---- Errors ------------------------------------------------------------------------------
 
 TEST_F(FeedbackTest, FeedbackWithoutABufferIsRefusedAndTheModeStays) {
