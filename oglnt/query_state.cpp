@@ -98,7 +98,7 @@ const VO_ClientArray& Array(const VO_StateBlock& s, GLenum pname) {
 #define PIXEL_INT(pname, field) {pname, Kind::INTEGER, 1, READ(q.Ints({int32_t(q.c.pixel.field)}))}
 #define PIXEL_FLOAT(pname, field) {pname, Kind::FLOAT, 1, READ(q.Floats({q.c.pixel.field}))}
 #define PIXEL_BOOL(pname, field) {pname, Kind::BOOLEAN, 1, READ(q.Bools({q.c.pixel.field != 0}))}
-#define CONSTANT(pname, value) {pname, Kind::INTEGER, 1, READ(q.Ints({value}))}
+#define INT_ROW(pname, value) {pname, Kind::INTEGER, 1, READ(q.Ints({value}))}
 #define HINT(pname, hint) {pname, Kind::INTEGER, 1, READ(q.Ints({int32_t(q.c.hints[hint])}))}
 #define ARRAY_FIELD(pname, field) \
   {pname, Kind::INTEGER, 1, READ(q.Ints({int32_t(Array(q.s, pname).field)}))}
@@ -133,7 +133,7 @@ constexpr Row kTable[] = {
     LIVE_INT(GL_LINE_STIPPLE_PATTERN, lineStipplePattern),
     LIVE_INT(GL_LINE_STIPPLE_REPEAT, lineStippleFactor),
     CONTEXT_INT(GL_LIST_MODE, listMode),
-    CONSTANT(GL_MAX_LIST_NESTING, 64),
+    INT_ROW(GL_MAX_LIST_NESTING, 64),
     CONTEXT_INT(GL_LIST_BASE, listBase),
     CONTEXT_INT(GL_LIST_INDEX, compilingListName),
     {GL_POLYGON_MODE, Kind::INTEGER, 2,
@@ -195,7 +195,7 @@ constexpr Row kTable[] = {
     CONTEXT_INT(GL_BLEND_DST, blendDest),
     CONTEXT_INT(GL_BLEND_SRC, blendSource),
     CONTEXT_INT(GL_LOGIC_OP_MODE, logicOp),
-    CONSTANT(GL_AUX_BUFFERS, q.c.auxBuffers),
+    INT_ROW(GL_AUX_BUFFERS, q.c.auxBuffers),
     // glDrawBuffer(GL_NONE) keeps the surface drawn into but reports the request.
     {GL_DRAW_BUFFER, Kind::INTEGER, 1,
      READ(q.Ints({int32_t(q.c.requestedDrawBuffer == GL_NONE ? GL_NONE : q.c.drawBufferMode)}))},
@@ -248,31 +248,31 @@ constexpr Row kTable[] = {
     PIXEL_FLOAT(GL_ALPHA_BIAS, alphaBias),
     PIXEL_FLOAT(GL_DEPTH_SCALE, depthScale),
     PIXEL_FLOAT(GL_DEPTH_BIAS, depthBias),
-    CONSTANT(GL_MAX_EVAL_ORDER, 30),
-    CONSTANT(GL_MAX_LIGHTS, 8),
-    CONSTANT(GL_MAX_CLIP_PLANES, 6),
-    CONSTANT(GL_MAX_TEXTURE_SIZE, 1 << (VO_TEXTURE_LEVELS - 1)),
-    CONSTANT(GL_MAX_PIXEL_MAP_TABLE, 65536),
-    CONSTANT(GL_MAX_ATTRIB_STACK_DEPTH, 16),
-    CONSTANT(GL_MAX_MODELVIEW_STACK_DEPTH, 32),
-    CONSTANT(GL_MAX_NAME_STACK_DEPTH, 128),
-    CONSTANT(GL_MAX_PROJECTION_STACK_DEPTH, 10),
-    CONSTANT(GL_MAX_TEXTURE_STACK_DEPTH, 10),
+    INT_ROW(GL_MAX_EVAL_ORDER, 30),
+    INT_ROW(GL_MAX_LIGHTS, 8),
+    INT_ROW(GL_MAX_CLIP_PLANES, 6),
+    INT_ROW(GL_MAX_TEXTURE_SIZE, 1 << (VO_TEXTURE_LEVELS - 1)),
+    INT_ROW(GL_MAX_PIXEL_MAP_TABLE, 65536),
+    INT_ROW(GL_MAX_ATTRIB_STACK_DEPTH, 16),
+    INT_ROW(GL_MAX_MODELVIEW_STACK_DEPTH, 32),
+    INT_ROW(GL_MAX_NAME_STACK_DEPTH, 128),
+    INT_ROW(GL_MAX_PROJECTION_STACK_DEPTH, 10),
+    INT_ROW(GL_MAX_TEXTURE_STACK_DEPTH, 10),
     {GL_MAX_VIEWPORT_DIMS, Kind::INTEGER, 2,
      READ(q.Ints({VO_MaxViewportWidth(), VO_MaxViewportHeight()}))},
-    CONSTANT(GL_MAX_CLIENT_ATTRIB_STACK_DEPTH, 16),
-    CONSTANT(GL_SUBPIXEL_BITS, 3),
-    CONSTANT(GL_INDEX_BITS, q.c.colorIndexMode != 0 ? q.c.colorBits : 0),
+    INT_ROW(GL_MAX_CLIENT_ATTRIB_STACK_DEPTH, 16),
+    INT_ROW(GL_SUBPIXEL_BITS, 3),
+    INT_ROW(GL_INDEX_BITS, q.c.colorIndexMode != 0 ? q.c.colorBits : 0),
     CONTEXT_INT(GL_RED_BITS, redBits),
     CONTEXT_INT(GL_GREEN_BITS, greenBits),
     CONTEXT_INT(GL_BLUE_BITS, blueBits),
     CONTEXT_INT(GL_ALPHA_BITS, alphaBits),
-    CONSTANT(GL_DEPTH_BITS, q.c.hasDepth != 0 ? q.c.depthBuffer.elementSize * 8 : 0),
-    CONSTANT(GL_STENCIL_BITS, q.c.hasStencil != 0 ? q.c.stencilBuffer.elementSize * 8 : 0),
-    CONSTANT(GL_ACCUM_RED_BITS, q.c.hasAccum != 0 ? 16 : 0),
-    CONSTANT(GL_ACCUM_GREEN_BITS, q.c.hasAccum != 0 ? 16 : 0),
-    CONSTANT(GL_ACCUM_BLUE_BITS, q.c.hasAccum != 0 ? 16 : 0),
-    CONSTANT(GL_ACCUM_ALPHA_BITS, q.c.hasAccum != 0 ? 16 : 0),
+    INT_ROW(GL_DEPTH_BITS, q.c.hasDepth != 0 ? q.c.depthBuffer.elementSize * 8 : 0),
+    INT_ROW(GL_STENCIL_BITS, q.c.hasStencil != 0 ? q.c.stencilBuffer.elementSize * 8 : 0),
+    INT_ROW(GL_ACCUM_RED_BITS, q.c.hasAccum != 0 ? 16 : 0),
+    INT_ROW(GL_ACCUM_GREEN_BITS, q.c.hasAccum != 0 ? 16 : 0),
+    INT_ROW(GL_ACCUM_BLUE_BITS, q.c.hasAccum != 0 ? 16 : 0),
+    INT_ROW(GL_ACCUM_ALPHA_BITS, q.c.hasAccum != 0 ? 16 : 0),
     {GL_NAME_STACK_DEPTH, Kind::INTEGER, 1,
      READ(q.Ints({int32_t(q.c.select.top - q.c.select.nameStack)}))},
     {GL_MAP1_GRID_DOMAIN, Kind::FLOAT, 2, READ(q.Floats({q.s.mapGrid1.u1, q.s.mapGrid1.u2}))},
@@ -311,7 +311,7 @@ constexpr Row kTable[] = {
 #undef PIXEL_INT
 #undef PIXEL_FLOAT
 #undef PIXEL_BOOL
-#undef CONSTANT
+#undef INT_ROW
 #undef HINT
 #undef ARRAY_FIELD
 #undef PIXEL_MAP_SIZE
