@@ -29,7 +29,9 @@ float ClampBits(float value) {
   return bits > kOneBits ? 1.0f : value;
 }
 
-int32_t ToIntColor(float value) {
+}  // namespace
+
+int32_t VO_NormalisedToInt(float value) {
   if (value >= 1.0f) {
     return INT32_MAX;
   }
@@ -38,8 +40,6 @@ int32_t ToIntColor(float value) {
   }
   return VO_TruncateToInt(std::floor(static_cast<double>(value) * kTwoTo31));
 }
-
-}  // namespace
 
 void VO_UnscaleColor(const VO_Context* context, float* out, const float* in) {
   const float* inverse = context->frontBuffer.inverseScale;
@@ -51,7 +51,7 @@ void VO_UnscaleColor(const VO_Context* context, float* out, const float* in) {
 void VO_UnscaleColorToInt(const VO_Context* context, int32_t* out, const float* in) {
   const float* inverse = context->frontBuffer.inverseScale;
   for (uint32_t c = 0; c < kComponents; ++c) {
-    out[c] = ToIntColor(in[c] * inverse[c]);
+    out[c] = VO_NormalisedToInt(in[c] * inverse[c]);
   }
 }
 

@@ -7,6 +7,10 @@
 
 struct VO_Context;
 
+// A value of -1..1 onto the integer range: floor(value x 2^31); 2147483647 for 1.0 or more,
+// -2147483648 for -1.0 or less (or not a number).
+int32_t VO_NormalisedToInt(float value);
+
 // out = in x the context's inverse colour scale (buffer units to 0..1).
 void VO_UnscaleColor(const VO_Context* context, float* out, const float* in);
 

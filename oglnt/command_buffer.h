@@ -28,8 +28,13 @@ void VO_SetSlotLayout(uint32_t stride, uint32_t kickIndex);
 
 // Closes and sends the current batch, and starts the next one in the other buffer. An empty
 // batch is sent only while a clear is pending or output is marked pending. Works on the
-// context of the calling thread's record and its device; nothing without them.
+// process's current context and device; nothing without them.
 void VO_SubmitCommandBuffer();
+
+// For a context just made current, whose batch is empty: when another context on the same two
+// DMA buffers submitted since this one did, its next batch starts in the buffer after that
+// submission, never in the one the display driver may still be reading.
+void VO_TakeNextBuffer(struct VO_Context* incoming);
 
 // Submits, brings the register image up to date and sets the slot layout for the current
 // texturing and fog state.

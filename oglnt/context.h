@@ -15,6 +15,7 @@
 #include "matrix_stack.h"
 #include "pixel_state.h"
 #include "register_image.h"
+#include "render_mode.h"
 #include "state_block.h"
 #include "texture_objects.h"
 #include "wingdi_types.h"
@@ -51,6 +52,8 @@ struct VO_Context {
   int32_t primitiveClass;  // 0 points, 1 lines, 2 polygons, -1 none
   int32_t lastBeginMode;
   GLenum renderMode;
+  VO_FeedbackRecord feedback;
+  VO_SelectRecord select;
   GLenum hints[VO_HINTS];
   // The enable record: one byte a capability (a bit word for the clip planes).
   uint8_t normalizeEnable;

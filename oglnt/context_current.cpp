@@ -1,6 +1,7 @@
 // Making a context current on a thread, and releasing it: the thread's record names the
 // context and DC, the display driver makes its side current, and the context becomes the one
 // current context of the process.
+#include "command_buffer.h"
 #include "context.h"
 #include "current_context.h"
 #include "escape_send.h"
@@ -17,6 +18,9 @@ VO_EXPORT const GLCLTPROCTABLE* APIENTRY DrvSetContext(HDC hdc, DHGLRC handle,
   if (context == nullptr || !VO_EnsureThreadInfo()) {
     return nullptr;
   }
+  // What the outgoing context queued goes out through its DC before the thread's buffers
+  // change hands.
+  if (vo_currentContext != context) VO_SubmitCommandBuffer();
   VO_ThreadInfo* info = VO_GetThreadInfo();
   info->currentDc = hdc;
   info->currentContext = context;
@@ -42,8 +46,12 @@ VO_EXPORT const GLCLTPROCTABLE* APIENTRY DrvSetContext(HDC hdc, DHGLRC handle,
   return accepted ? &vo_glProcTable : nullptr;
 }
 
-// The process's current context and the live block stay as they are.
-VO_EXPORT BOOL APIENTRY DrvReleaseContext(DHGLRC /*handle*/) {
+// The process's current context and the live block stay as they are; what the context queued
+// is submitted.
+VO_EXPORT BOOL APIENTRY DrvReleaseContext(DHGLRC handle) {
+  if (vo_currentContext != nullptr && vo_currentContext == VO_ContextFromHandle(handle)) {
+    VO_SubmitCommandBuffer();
+  }
   VO_ThreadInfo* info = VO_GetThreadInfo();
   if (info != nullptr) {
     info->currentDc = nullptr;

@@ -1,6 +1,7 @@
 // The process's current context, and the swap of the live state block at make-current.
 #include "current_context.h"
 
+#include "command_buffer.h"
 #include "context.h"
 #include "device.h"
 #include "dispatch_builders.h"
@@ -17,6 +18,7 @@ void VO_MakeCurrent(VO_Context* context) {
     vo_currentContext->saved = vo_liveState;
   }
   vo_liveState = context->saved;
+  VO_TakeNextBuffer(context);
   vo_currentDevice = context->device;
   vo_liveState.dirtyFlags |= VO_DIRTY_MAKE_CURRENT;
   vo_currentContext = context;

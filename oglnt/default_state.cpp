@@ -61,6 +61,11 @@ bool VO_InitDefaultState(VO_Context* context) {
   context->attribStackTop = context->attribStack;
   std::fill(std::begin(context->hints), std::end(context->hints), GLenum{GL_DONT_CARE});
   context->renderMode = GL_RENDER;
+  VO_InitFeedbackState(&context->feedback);
+  VO_InitSelectState(&context->select);
+  // glRenderMode points the live block at the records; nothing writes them before.
+  context->saved.feedbackRecord = nullptr;
+  context->saved.selectRecord = nullptr;
   InitColorBufferState(context);
   InitStencilState(context);
   InitDepthState(context);

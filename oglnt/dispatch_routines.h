@@ -39,6 +39,12 @@
 #include "read_pixels.h"
 #include "stipple_query.h"
 #include "texture_objects.h"
+#include "query_specific.h"
+#include "query_state.h"
+#include "query_string.h"
+#include "raster_pos.h"
+#include "raster_state.h"
+#include "render_mode.h"
 
 // The routine of a family for a command; `placeholder` says whether it is still the recorder.
 template <VO_Family Family, uint32_t Command>
@@ -127,6 +133,19 @@ VO_REAL_ROUTINE(PLAIN, Finish, VO_Finish)
 VO_REAL_ROUTINE(PLAIN, Hint, VO_Hint)
 VO_REAL_ROUTINE(PLAIN, GetString, VO_GetString)
 VO_REAL_ROUTINE(PLAIN, GetError, VO_GetError)
+VO_REAL_ROUTINE(PLAIN, GetBooleanv, VO_GetBooleanv)
+VO_REAL_ROUTINE(PLAIN, GetIntegerv, VO_GetIntegerv)
+VO_REAL_ROUTINE(PLAIN, GetFloatv, VO_GetFloatv)
+VO_REAL_ROUTINE(PLAIN, GetDoublev, VO_GetDoublev)
+VO_REAL_ROUTINE(PLAIN, GetLightfv, VO_GetLightfv)
+VO_REAL_ROUTINE(PLAIN, GetLightiv, VO_GetLightiv)
+VO_REAL_ROUTINE(PLAIN, GetMaterialfv, VO_GetMaterialfv)
+VO_REAL_ROUTINE(PLAIN, GetMaterialiv, VO_GetMaterialiv)
+VO_REAL_ROUTINE(PLAIN, GetTexGenfv, VO_GetTexGenfv)
+VO_REAL_ROUTINE(PLAIN, GetTexGendv, VO_GetTexGendv)
+VO_REAL_ROUTINE(PLAIN, GetTexGeniv, VO_GetTexGeniv)
+VO_REAL_ROUTINE(PLAIN, GetClipPlane, VO_GetClipPlane)
+VO_REAL_ROUTINE(PLAIN, GetPointerv, VO_GetPointerv)
 VO_REAL_ROUTINE(PLAIN, LoadIdentity, VO_LoadIdentity)
 VO_REAL_ROUTINE(PLAIN, LoadMatrixf, VO_LoadMatrixf)
 VO_REAL_ROUTINE(PLAIN, LoadMatrixd, VO_LoadMatrixd)
@@ -151,6 +170,16 @@ VO_REAL_ROUTINE(PLAIN, PolygonOffset, VO_PolygonOffset)
 VO_REAL_ROUTINE(HW, Enable, VO_HwEnable)
 VO_REAL_ROUTINE(HW, Disable, VO_HwDisable)
 VO_REAL_ROUTINE(PLAIN, IsEnabled, VO_IsEnabled)
+
+// Render modes and the name stack.
+VO_REAL_ROUTINE(PLAIN, RenderMode, VO_RenderMode)
+VO_REAL_ROUTINE(PLAIN, FeedbackBuffer, VO_FeedbackBuffer)
+VO_REAL_ROUTINE(PLAIN, SelectBuffer, VO_SelectBuffer)
+VO_REAL_ROUTINE(PLAIN, PassThrough, VO_PassThrough)
+VO_REAL_ROUTINE(PLAIN, InitNames, VO_InitNames)
+VO_REAL_ROUTINE(PLAIN, LoadName, VO_LoadName)
+VO_REAL_ROUTINE(PLAIN, PushName, VO_PushName)
+VO_REAL_ROUTINE(PLAIN, PopName, VO_PopName)
 
 // Current vertex attributes; the index routines are the cores under their wrappers.
 VO_REAL_ROUTINE(FAST, Normal3f, VO_FastNormal3f)

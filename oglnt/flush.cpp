@@ -4,7 +4,6 @@
 #include "escape_protocol.h"
 #include "memory.h"
 #include "state_block.h"
-#include "thread_info.h"
 
 namespace {
 
@@ -16,12 +15,6 @@ bool InsideBeginEnd() {
   }
   VO_RecordFirstError(GL_INVALID_OPERATION);
   return true;
-}
-
-VO_Device* ThreadContextDevice() {
-  const VO_ThreadInfo* info = VO_GetThreadInfo();
-  return info != nullptr && info->currentContext != nullptr ? info->currentContext->device
-                                                            : nullptr;
 }
 
 void SubmitAndUpdate(VO_Device* device) {
@@ -49,7 +42,7 @@ void VO_Flush() {
   if (InsideBeginEnd()) {
     return;
   }
-  SubmitAndUpdate(ThreadContextDevice());
+  SubmitAndUpdate(vo_currentDevice);
   vo_liveState.dirtyFlags &= ~VO_DIRTY_PENDING_OUTPUT;
 }
 

@@ -13,6 +13,7 @@
 #include "texture_objects.h"
 #include "escape_send.h"
 #include "fp_control.h"
+#include "geometry/client_arrays.h"
 #include "geometry/primitive_rings.h"
 #include "kernel32.h"
 #include "matrix_math.h"
@@ -137,6 +138,7 @@ void InitCommandBuffer(VO_StateBlock& state) {
   state.vertexKickIndex = kPlainKickIndex;
   state.busBias = state.cmdBufferWords[0];
   state.cmdBytesSinceYield = 0;
+  state.cmdSubmitSerial = 0;  // has sent nothing: takes the buffer after its pair's last batch
   if (state.cmdBufferSize == 0) {
     return;
   }
@@ -191,6 +193,7 @@ void VO_InitContextState(VO_Context* context) {
   state.colorAttribBit = colorIndex ? kIndexLanes : kColorLanes;
 
   InitFog(state);
+  VO_InitClientArrays(&state);
   std::fill(std::begin(state.currentColor), std::end(state.currentColor), 1.0f);
   const float ambient[4] = {1.0f, 0.2f, 0.2f, 0.2f};  // A, R, G, B
   std::copy(std::begin(ambient), std::end(ambient), state.lightModelAmbient);

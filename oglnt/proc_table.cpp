@@ -6,9 +6,11 @@
 //            immediate table is in force), else behaves as a table stub;
 //   direct   calls the one routine of the command, whatever table is in force;
 //   no-op    returns at once.
+// The system's OpenGL library calls the entries only while the calling thread has a current
+// context, but the process's one current context may be gone (another thread deleted its own,
+// or the application deleted the current one): a call then does nothing and returns the zero
+// of its type.
 #include "proc_table.h"
-
-#include <cassert>
 
 #include "context.h"
 #include "current_context.h"
@@ -19,17 +21,15 @@
 
 namespace {
 
-// The system's OpenGL library calls the entries only while the thread has a current context;
-// a call after another thread deleted it has none.
-const VO_DispatchTable* CurrentTable() {
-  assert(vo_currentContext != nullptr && "GL call without a current context");
-  return vo_currentContext->dispatch;
-}
-
 bool FastVertexPath() { return (vo_liveState.rasterFlags & VO_RF_FAST_VERTEX) != 0; }
 
 template <typename... Args>
 void Ignore(const Args&...) {}
+
+template <typename Result>
+Result Zero() {
+  return Result();
+}
 
 // glGetString: a driver-specific string would replace the context's.
 const GLubyte* GetStringEntry(GLenum name) {
@@ -51,12 +51,17 @@ struct DirectRoutine<VO_CMD_GetString> {
   static constexpr VO_CommandFn<VO_CMD_GetString>* fn = GetStringEntry;
 };
 
+#define VO_STUB_WITHOUT_CONTEXT(result) \
+  if (vo_currentContext == nullptr) return Zero<result>();
 #define VO_STUB_BODY_TABLE(name, result, slot, arguments) \
-  return VO_SlotRoutine<slot>(CurrentTable()) arguments;
+  VO_STUB_WITHOUT_CONTEXT(result)                         \
+  return VO_SlotRoutine<slot>(vo_currentContext->dispatch) arguments;
 #define VO_STUB_BODY_FAST(name, result, slot, arguments)                            \
+  VO_STUB_WITHOUT_CONTEXT(result)                                                   \
   if (FastVertexPath()) return VO_Routine<VO_Family::FAST, VO_CMD_##name>::fn arguments; \
-  VO_STUB_BODY_TABLE(name, result, slot, arguments)
+  return VO_SlotRoutine<slot>(vo_currentContext->dispatch) arguments;
 #define VO_STUB_BODY_DIRECT(name, result, slot, arguments) \
+  VO_STUB_WITHOUT_CONTEXT(result)                          \
   return DirectRoutine<VO_CMD_##name>::fn arguments;
 #define VO_STUB_BODY_NOOP(name, result, slot, arguments) \
   Ignore arguments;                                      \

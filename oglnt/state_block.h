@@ -30,6 +30,8 @@ struct VO_StateBlock {
   uint32_t blendSourceCode, blendDestCode;  // chip blend codes last sent to the device
   uint32_t attribChangeMask[VO_ATTRIB_CHANGE_WORDS];  // level bit, then the change items
   GLenum renderMode;  // GL_RENDER, GL_FEEDBACK or GL_SELECT
+  struct VO_FeedbackRecord* feedbackRecord;  // the current context's records, for the writers
+  struct VO_SelectRecord* selectRecord;
 
   // ---- GL error words (memory routines and error convention) ---------------------------
   GLenum errorCode;   // first error since the last glGetError; written only while it is 0
@@ -58,6 +60,7 @@ struct VO_StateBlock {
   uint32_t cmdBufferWords[2];  // per-buffer words of A and B (bias of their bus addresses)
   uint32_t cmdBufferSpans[2];  // bytes from each buffer's batch start to its end
   uint32_t cmdBytesSinceYield;
+  uint32_t cmdSubmitSerial;  // the process's submission count when this block last sent one
   uint32_t* cmdFirstHeader;  // first header word of the batch, placed with the slot layout
 
   // ---- Matrices (GL state machine) -------------------------------------------------------

@@ -3,6 +3,7 @@
 
 #include "command_buffer.h"
 #include "context.h"
+#include "current_context.h"
 #include "device.h"
 #include "escape_send.h"
 #include "geometry/viewport.h"
@@ -65,6 +66,10 @@ void ApplyWindowMove(VO_Device* device, uint32_t sharedInfo) {
   VO_ResizeAccumBuffer(width, height);
 }
 
+// Submissions sent by the process, counted so that contexts sharing a thread's buffers know
+// which of them sent last.
+uint32_t submitSerial = 0;
+
 }  // namespace
 
 void VO_StartBatch(VO_StateBlock* state, uint32_t base) {
@@ -81,12 +86,11 @@ void VO_SetSlotLayout(uint32_t stride, uint32_t kickIndex) {
 }
 
 void VO_SubmitCommandBuffer() {
-  const VO_ThreadInfo* info = VO_GetThreadInfo();
-  VO_Context* context = info != nullptr ? info->currentContext : nullptr;
-  if (context == nullptr || context->device == nullptr) {
+  // The batch belongs to the process's current context, whichever thread record names it.
+  VO_Device* device = vo_currentDevice;
+  if (vo_currentContext == nullptr || device == nullptr) {
     return;  // no drawable to send to
   }
-  VO_Device* device = context->device;
   VO_StateBlock& s = vo_liveState;
 
   // Close the batch: the last header's type ends the chain; an empty batch is a lone
@@ -103,6 +107,7 @@ void VO_SubmitCommandBuffer() {
     uint32_t& control = s.lastHeader[1 + VO_DMA_HDR_CONTROL];
     control = VO_DMA_LAST | (control & VO_DMA_COUNT_MASK);
     chainStart = s.cmdFirstHeader;
+    // The layout changes only between batches: the header kept at placement is the formula's.
     assert(chainStart == FirstPendingHeader(s.cmdBatchStart, s) + 1);
     length = Bytes(chainStart, s.cmdWrite);
   }
@@ -118,6 +123,7 @@ void VO_SubmitCommandBuffer() {
       VO_DeviceHoldRegisters(device, 1);
     }
     const uint32_t finishedWord = s.cmdBufferWords[s.cmdToggle];
+    s.cmdSubmitSerial = ++submitSerial;
     s.cmdToggle ^= 1;
     const uint32_t next = s.cmdToggle == 0 ? s.cmdBufferA : s.cmdBufferB;
     s.cmdWrite = BatchStartIn(next);
@@ -141,4 +147,22 @@ void VO_SubmitCommandBuffer() {
   const bool marked = (s.frameFlags & VO_FF_STIPPLE_TEXTURE) != 0 &&
                       (s.stateFlags & VO_SF_PERSPECTIVE) != 0;
   s.frameFlags = marked ? s.frameFlags | VO_FF_MARKED_SUBMIT : s.frameFlags & ~VO_FF_MARKED_SUBMIT;
+}
+
+void VO_TakeNextBuffer(VO_Context* incoming) {
+  VO_StateBlock& s = vo_liveState;
+  const VO_StateBlock* latest = &s;
+  for (const VO_Context* other = vo_contextListHead; other != nullptr; other = other->next) {
+    const VO_StateBlock& o = other->saved;
+    if (other != incoming && o.cmdBufferA == s.cmdBufferA &&
+        o.cmdSubmitSerial > latest->cmdSubmitSerial) {
+      latest = &o;
+    }
+  }
+  if (latest == &s || s.cmdBufferSize == 0) return;
+  // The buffer after the pair's last submission; the one submitted may still be read.
+  s.cmdToggle = latest->cmdToggle;
+  s.cmdSubmitSerial = latest->cmdSubmitSerial;
+  s.busBias = s.cmdBufferWords[s.cmdToggle];
+  VO_StartBatch(&s, s.cmdToggle == 0 ? s.cmdBufferA : s.cmdBufferB);
 }

@@ -22,7 +22,6 @@ enum : int32_t {
 };
 
 inline constexpr uint32_t VO_TEXTURE_BUCKETS = 1021;
-inline constexpr uint32_t VO_TEXTURE_LEVELS = 11;
 
 struct VO_TextureObject;
 

@@ -91,3 +91,6 @@ struct VO_TexRange {
 };
 static_assert(sizeof(VO_TexRange) == 40);
 static_assert(offsetof(VO_TexRange, budget) == 36);
+
+// Mipmap levels of a texture: 1024 texels down to 1.
+inline constexpr uint32_t VO_TEXTURE_LEVELS = 11;

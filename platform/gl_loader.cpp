@@ -3,6 +3,8 @@
 
 #include <dlfcn.h>
 
+#include <map>
+#include <mutex>
 #include <thread>
 
 #include "gl_current.h"
@@ -20,6 +22,25 @@ bool Usable(const GLCLTPROCTABLE* table) {
 }
 
 // Handed to DrvSetContext: the driver replaces the calling thread's current table with it.
+// The contexts current on some thread of the process, with the thread.
+std::mutex currentLock;
+std::map<DHGLRC, std::thread::id> currentOnThread;
+
+void NoteCurrent(DHGLRC context, bool current) {
+  std::lock_guard<std::mutex> hold(currentLock);
+  if (current) {
+    currentOnThread[context] = std::this_thread::get_id();
+  } else {
+    currentOnThread.erase(context);
+  }
+}
+
+bool CurrentOnAnotherThread(DHGLRC context) {
+  std::lock_guard<std::mutex> hold(currentLock);
+  const auto found = currentOnThread.find(context);
+  return found != currentOnThread.end() && found->second != std::this_thread::get_id();
+}
+
 void APIENTRY ReplaceProcTable(const GLCLTPROCTABLE* table) {
   if (glCurrent.table != nullptr && Usable(table)) glCurrent.table = table;
 }
@@ -59,7 +80,10 @@ GlDriver::GlDriver(void* library, PFN_DllInitialize initialize)
 }
 
 GlDriver::~GlDriver() {
-  if (glCurrent.driver == this) glCurrent = GlCurrent{};
+  if (glCurrent.driver == this) {
+    NoteCurrent(glCurrent.context, false);
+    glCurrent = GlCurrent{};
+  }
   initialize_(library_, DLL_PROCESS_DETACH, nullptr);
   dlclose(library_);
 }
@@ -80,8 +104,11 @@ BOOL GlDriver::RunOnThread(const std::function<void()>& body) {
 BOOL GlDriver::MakeCurrent(HDC hdc, DHGLRC context) {
   const GlCurrent previous = glCurrent;
   glCurrent = GlCurrent{};
-  if (previous.table != nullptr && previous.driver->drv_.DrvReleaseContext != nullptr)
-    previous.driver->drv_.DrvReleaseContext(previous.context);
+  if (previous.table != nullptr) {
+    NoteCurrent(previous.context, false);
+    if (previous.driver->drv_.DrvReleaseContext != nullptr)
+      previous.driver->drv_.DrvReleaseContext(previous.context);
+  }
   if (context == 0) return TRUE;
   if (drv_.DrvSetContext == nullptr) return FALSE;
 
@@ -92,7 +119,17 @@ BOOL GlDriver::MakeCurrent(HDC hdc, DHGLRC context) {
     return FALSE;
   }
   glCurrent = GlCurrent{table, context, hdc, this};
+  NoteCurrent(context, true);
   return TRUE;
+}
+
+BOOL GlDriver::DeleteContext(DHGLRC context) {
+  if (glCurrent.table != nullptr && glCurrent.context == context) {
+    MakeCurrent(nullptr, 0);
+  } else if (CurrentOnAnotherThread(context)) {
+    return FALSE;
+  }
+  return drv_.DrvDeleteContext != nullptr ? drv_.DrvDeleteContext(context) : FALSE;
 }
 
 const GLCLTPROCTABLE* CurrentProcTable() { return glCurrent.table; }

@@ -170,6 +170,8 @@ const GLubyte* At(const GLvoid* pointer, uint32_t offset) {
   return static_cast<const GLubyte*>(pointer) + offset;
 }
 
+VO_ClientArray Packed(GLenum type, int32_t size) { return {nullptr, size, type, size, 0}; }
+
 }  // namespace
 
 void VO_VertexPointer(GLint size, GLenum type, GLsizei stride, const GLvoid* pointer) {
@@ -232,4 +234,13 @@ void VO_InterleavedArrays(GLenum format, GLsizei stride, const GLvoid* pointer) 
   }
   VO_EnableClientState(GL_VERTEX_ARRAY);
   VO_VertexPointer(f.vertexSize, GL_FLOAT, bytes, At(pointer, f.vertexOffset));
+}
+
+void VO_InitClientArrays(VO_StateBlock* state) {
+  state->edgeFlagArray = VO_ClientArray{nullptr, 1, 0, 0, 0};
+  state->texCoordArray = Packed(GL_FLOAT, 4);
+  state->colorArray = Packed(GL_FLOAT, 4);
+  state->indexArray = Packed(GL_FLOAT, 1);
+  state->normalArray = Packed(GL_FLOAT, 3);
+  state->vertexArray = Packed(GL_FLOAT, 4);
 }

@@ -17,6 +17,9 @@ void VO_EdgeFlagPointer(GLsizei stride, const GLvoid* pointer);
 void VO_EnableClientState(GLenum array);
 void VO_DisableClientState(GLenum array);
 void VO_InterleavedArrays(GLenum format, GLsizei stride, const GLvoid* pointer);
+// The arrays of a new context: no pointer, GL_FLOAT components (the edge flag: bytes), four of
+// them (normals three, indexes one).
+void VO_InitClientArrays(struct VO_StateBlock* state);
 
 void VO_ArrayElement(GLint i);
 void VO_DrawArrays(GLenum mode, GLint first, GLsizei count);

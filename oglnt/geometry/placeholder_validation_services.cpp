@@ -1,5 +1,4 @@
-// Placeholder: the clipping, lighting, texture,
-// software rasterizer and feedback work replace this file.
+// Placeholder: the texture and software rasterizer work replace this file.
 #include "geometry/placeholder_validation_services.h"
 
 #include "state_block.h"
@@ -54,12 +53,3 @@ const VO_TriangleRasterHook vo_placeholderSwTriangleTable[VO_SW_TRIANGLE_ENTRIES
     SwTriangle<15>, SwTriangle<16>, SwTriangle<17>, SwTriangle<18>, SwTriangle<19>,
     SwTriangle<20>, SwTriangle<21>, SwTriangle<22>, SwTriangle<23>,
 };
-
-void VO_Placeholder_SelectPoint(VO_Vertex*) { lastSoftwareEntry = 330; }
-void VO_Placeholder_SelectLine(VO_Vertex*, VO_Vertex*) { lastSoftwareEntry = 331; }
-void VO_Placeholder_SelectTriangle(VO_Vertex*, VO_Vertex*, VO_Vertex*) { lastSoftwareEntry = 332; }
-void VO_Placeholder_FeedbackPoint(VO_Vertex*) { lastSoftwareEntry = 333; }
-void VO_Placeholder_FeedbackLine(VO_Vertex*, VO_Vertex*) { lastSoftwareEntry = 334; }
-void VO_Placeholder_FeedbackTriangle(VO_Vertex*, VO_Vertex*, VO_Vertex*) {
-  lastSoftwareEntry = 335;
-}

@@ -4,7 +4,6 @@
 //                         VO_RestoreTextureUnit, the bound texture's chip texel format
 //   software rasterizer:  the span hooks and vo_swPointTable, vo_swLineTable,
 //                         vo_swTriangleTable
-//   feedback and selection: VO_SelectPoint/Line/Triangle, VO_FeedbackPoint/Line/Triangle
 // The stand-ins draw nothing; they count their calls so that the choice can be seen.
 #pragma once
 
@@ -42,10 +41,3 @@ inline constexpr uint32_t VO_SW_TRIANGLE_HALF = 12;
 extern const VO_PointRasterHook vo_placeholderSwPointTable[VO_SW_POINT_ENTRIES];
 extern const VO_LineRasterHook vo_placeholderSwLineTable[VO_SW_LINE_ENTRIES];
 extern const VO_TriangleRasterHook vo_placeholderSwTriangleTable[VO_SW_TRIANGLE_ENTRIES];
-
-void VO_Placeholder_SelectPoint(VO_Vertex* a);
-void VO_Placeholder_SelectLine(VO_Vertex* a, VO_Vertex* b);
-void VO_Placeholder_SelectTriangle(VO_Vertex* a, VO_Vertex* b, VO_Vertex* c);
-void VO_Placeholder_FeedbackPoint(VO_Vertex* a);
-void VO_Placeholder_FeedbackLine(VO_Vertex* a, VO_Vertex* b);
-void VO_Placeholder_FeedbackTriangle(VO_Vertex* a, VO_Vertex* b, VO_Vertex* c);

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "geometry/attribute_latch.h"
-#include "geometry/placeholder_raster_pos_services.h"
+#include "render_mode.h"
 #include "geometry/vertex_batch.h"
 #include "raster_pos.h"
 #include "state_block.h"
@@ -75,5 +75,5 @@ void VO_UpdateRasterPos() {
     const float rgba[4] = {lit[1], lit[2], lit[3], lit[0]};
     std::copy_n(rgba, 4, raster.color);
   }
-  if (s.renderMode == GL_SELECT) VO_Placeholder_SelectRecordHit(raster.vertex.clip[2]);
+  if (s.renderMode == GL_SELECT) VO_SelectRecordHit(raster.vertex.clip[2]);
 }

@@ -2,6 +2,7 @@
 // triangle tables chosen by the state they serve, or the selection and feedback writers.
 #include "geometry/placeholder_validation_services.h"
 #include "geometry/validation.h"
+#include "render_mode.h"
 #include "state_block.h"
 
 namespace {
@@ -38,15 +39,15 @@ uint32_t TriangleEntry(const VO_StateBlock& s, uint32_t t, uint32_t d, uint32_t 
 void VO_PickRasterizers() {
   VO_StateBlock& s = vo_liveState;
   if (s.renderMode == GL_SELECT) {
-    s.pointRasterHook = VO_Placeholder_SelectPoint;
-    s.lineRasterHook = VO_Placeholder_SelectLine;
-    s.triangleRasterHook = VO_Placeholder_SelectTriangle;
+    s.pointRasterHook = VO_SelectPoint;
+    s.lineRasterHook = VO_SelectLine;
+    s.triangleRasterHook = VO_SelectTriangle;
     return;
   }
   if (s.renderMode == GL_FEEDBACK) {
-    s.pointRasterHook = VO_Placeholder_FeedbackPoint;
-    s.lineRasterHook = VO_Placeholder_FeedbackLine;
-    s.triangleRasterHook = VO_Placeholder_FeedbackTriangle;
+    s.pointRasterHook = VO_FeedbackPoint;
+    s.lineRasterHook = VO_FeedbackLine;
+    s.triangleRasterHook = VO_FeedbackTriangle;
     return;
   }
   const uint32_t t = Bit(s.stateFlags, VO_SF_TEXTURING);

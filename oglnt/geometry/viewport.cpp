@@ -19,6 +19,11 @@ int32_t Whole(float value) {
   return VO_TruncateToInt(value);
 }
 
+// An edge of the scissor box, which may lie as far off as the integer range allows.
+int32_t ClampedWhole(double value) {
+  return VO_TruncateToInt(std::clamp(value, -2147483648.0, 2147483647.0));
+}
+
 int32_t Round(float value) {
   return VO_TruncateToInt(value + 0.5f);
 }
@@ -37,12 +42,12 @@ void Store(float* words, const Box& box) {
 // The scissor box is kept in GL window coordinates: x from the drawable's left edge, y from
 // its bottom edge upwards.
 void ClipToScissor(Box& box, const VO_StateBlock& s) {
-  const float left = s.windowRect[0];
-  const float bottom = s.windowRect[3];
-  box.left = std::max(box.left, Whole(s.scissorBox[0] + left));
-  box.right = std::min(box.right, Whole(s.scissorBox[1] + left));
-  box.top = std::max(box.top, Whole(bottom - s.scissorBox[3]));
-  box.bottom = std::min(box.bottom, Whole(bottom - s.scissorBox[2]));
+  const double left = s.windowRect[0];
+  const double bottom = s.windowRect[3];
+  box.left = std::max(box.left, ClampedWhole(s.scissorBox[0] + left));
+  box.right = std::min(box.right, ClampedWhole(s.scissorBox[1] + left));
+  box.top = std::max(box.top, ClampedWhole(bottom - s.scissorBox[3]));
+  box.bottom = std::min(box.bottom, ClampedWhole(bottom - s.scissorBox[2]));
 }
 
 // Window rectangle, chip and software scissor, window and viewport bounds, x and y clip

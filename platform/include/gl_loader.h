@@ -77,6 +77,11 @@ class PLATFORM_EXPORT GlDriver {
   // thread's current table later.
   BOOL MakeCurrent(HDC hdc, DHGLRC context);
 
+  // The system's context deletion: a context current on the calling thread is made not current
+  // first (DrvReleaseContext); a context current on another thread is not deleted (FALSE, the
+  // driver is not called). Otherwise the driver's DrvDeleteContext answers.
+  BOOL DeleteContext(DHGLRC context);
+
  private:
   GlDriver(void* library, PFN_DllInitialize initialize);
 

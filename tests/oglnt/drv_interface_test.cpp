@@ -418,11 +418,12 @@ TEST_F(InterfaceTest, ASwapSubmitsWhatTheCurrentContextQueuedFirst) {
   ASSERT_EQ(swaps.size(), 1u);
   EXPECT_LT(submits[0].sequence, swaps[0].sequence);
 
-  // A thread without a current context has nothing queued.
+  // A thread without a current context has nothing queued: the release submitted it.
   DrvReleaseContext(VO_ContextHandle(context));
+  const size_t released = EscapesOf(VO_ESC_SUBMIT).size();
   vo_liveState.dirtyFlags |= VO_DIRTY_PENDING_OUTPUT;
   EXPECT_TRUE(DrvSwapLayerBuffers(Dc(kRgbaFull), WGL_SWAP_MAIN_PLANE));
-  EXPECT_EQ(EscapesOf(VO_ESC_SUBMIT).size(), 1u);
+  EXPECT_EQ(EscapesOf(VO_ESC_SUBMIT).size(), released);
   EXPECT_TRUE(Delete(context));
 }
 

@@ -11,6 +11,7 @@
 
 #include "command_buffer.h"
 #include "context.h"
+#include "current_context.h"
 #include "device.h"
 #include "device_desc.h"
 #include "escape_guards.h"
@@ -76,9 +77,11 @@ class SenderTest : public core_test::ThreadWindowWorld {
     context = std::make_unique<VO_Context>();
     context->device = device;
     info->currentContext = context.get();
+    vo_currentContext = context.get();
     escapes0 = EscapeCount();
   }
   void TearDown() override {
+    vo_currentContext = nullptr;
     vo_currentDevice = nullptr;
     if (info != nullptr) info->currentContext = nullptr;
     if (device != nullptr) VO_DestroyDevice(device);

@@ -11,10 +11,10 @@
 
 #include "dispatch_routines.h"
 #include "geometry/current_attributes.h"
-#include "geometry/placeholder_raster_pos_services.h"
 #include "matrix_fixture.h"
 #include "matrix_math.h"
 #include "raster_pos.h"
+#include "render_mode.h"
 #include "validation_fixture.h"
 #include "window_state.h"
 
@@ -62,7 +62,6 @@ class RasterPosTest : public validation_test::ValidationWorld {
     Place({0, 0, 320, 240}, 0.0, 1.0);
     s.attribChangeMask[VO_ATTRIB_LEVEL_WORD] = VO_ATTRIB_BOTTOM_LEVEL;
     s.attribChangeMask[VO_ITEM_RASTER_POS] = 0;
-    vo_placeholderSelectHits = 0;
   }
 
   static void Place(const Viewport& v, double nearZ, double farZ) {
@@ -383,18 +382,27 @@ TEST_F(RasterPosTest, LightingRunsThroughTheLightingHook) {
 
 TEST_F(RasterPosTest, SelectionRecordsOneHitPerValidPositionAtItsDepth) {
   VO_StateBlock& s = vo_liveState;
+  VO_SelectRecord select{};
+  VO_InitSelectState(&select);
+  GLuint buffer[8] = {};
+  select.buffer = select.write = buffer;
+  select.size = 8;
+  s.selectRecord = &select;
   VO_RasterPos2f(0.0f, 0.0f);
   s.renderMode = GL_SELECT;
   VO_RasterPos3f(0.0f, 0.0f, 0.5f);
-  EXPECT_EQ(vo_placeholderSelectHits, 1u);
-  EXPECT_FLOAT_EQ(vo_placeholderSelectHitDepth, Window()[2]);
-  EXPECT_NEAR(vo_placeholderSelectHitDepth, 0.75f, 1e-6);
+  EXPECT_EQ(select.hitCount, 1u);
+  EXPECT_NEAR(Window()[2], 0.75f, 1e-6);
+  const auto depth = static_cast<GLuint>(static_cast<double>(Window()[2]) * 4294967295.0);
+  EXPECT_EQ(buffer[0], 0u);  // no names
+  EXPECT_EQ(buffer[1], depth);
+  EXPECT_EQ(buffer[2], depth);
   VO_RasterPos2f(3.0f, 0.0f);  // outside: no hit
   EXPECT_EQ(Raster().invalid, 1u);
-  EXPECT_EQ(vo_placeholderSelectHits, 1u);
+  EXPECT_EQ(select.write, buffer + 3);
   s.renderMode = GL_FEEDBACK;
   VO_RasterPos2f(0.0f, 0.0f);
-  EXPECT_EQ(vo_placeholderSelectHits, 1u);
+  EXPECT_EQ(select.write, buffer + 3);
 }
 
 TEST_F(RasterPosTest, InsideBeginEndIsAnInvalidOperationThatChangesNothing) {

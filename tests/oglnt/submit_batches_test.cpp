@@ -289,15 +289,36 @@ TEST_F(SubmitTest, TheSubmissionPlacesTheFirstHeaderByTheLayout) {
   EXPECT_EQ(Address(vo_liveState.pendingHeader), Address(vo_liveState.cmdWrite) - 36);
 }
 
-// Nothing is sent without a context on the calling thread's record.
-TEST_F(SubmitTest, WithoutAThreadContextNothingIsSent) {
+// The batch is the process's current context's: nothing is sent without a current context or
+// device, and the calling thread's record does not decide.
+TEST_F(SubmitTest, WithoutACurrentContextOrDeviceNothingIsSent) {
   DrawPoint(10);
-  info->currentContext = nullptr;
   uint32_t* write = vo_liveState.cmdWrite;
+  for (bool noContext : {true, false}) {
+    if (noContext) vo_currentContext = nullptr;
+    else vo_currentDevice = nullptr;
+    VO_SubmitCommandBuffer();
+    EXPECT_EQ(NewEscapes(), 0u);
+    EXPECT_EQ(vo_liveState.cmdWrite, write);
+    vo_currentContext = context.get();
+    vo_currentDevice = context->device;
+  }
+  info->currentContext = nullptr;
   VO_SubmitCommandBuffer();
-  EXPECT_EQ(NewEscapes(), 0u);
-  EXPECT_EQ(vo_liveState.cmdWrite, write);
+  EXPECT_EQ(Submits().size(), 1u);
   info->currentContext = context.get();
+}
+
+// The first header kept when the batch was placed must be where the slot layout puts it; a
+// layout changed inside a batch is caught in builds that keep the driver's checks.
+TEST_F(SubmitTest, ALayoutChangedInsideABatchIsCaught) {
+#ifdef NDEBUG
+  GTEST_SKIP() << "the driver's checks are compiled out in this build";
+#else
+  DrawPoint(10);
+  VO_SetSlotLayout(VO_SLOT_TEX_STRIDE, VO_SLOT_TEX_KICK);
+  EXPECT_DEATH(VO_SubmitCommandBuffer(), "FirstPendingHeader");
+#endif
 }
 
 }  // namespace

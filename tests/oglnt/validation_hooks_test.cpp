@@ -298,14 +298,14 @@ TEST_F(ValidationWorld, RenderModesTakeTheSelectionAndFeedbackWriters) {
   s.rasterFlags |= VO_FLAG_SOFTWARE_PATH;
   s.renderMode = GL_SELECT;
   Validate(GL_TRIANGLES, VO_DIRTY_RASTER_MODES);
-  EXPECT_EQ(s.pointRasterHook, VO_Placeholder_SelectPoint);
-  EXPECT_EQ(s.lineRasterHook, VO_Placeholder_SelectLine);
-  EXPECT_EQ(s.triangleRasterHook, VO_Placeholder_SelectTriangle);
+  EXPECT_EQ(s.pointRasterHook, VO_SelectPoint);
+  EXPECT_EQ(s.lineRasterHook, VO_SelectLine);
+  EXPECT_EQ(s.triangleRasterHook, VO_SelectTriangle);
   s.renderMode = GL_FEEDBACK;
   Validate(GL_TRIANGLES, VO_DIRTY_RASTER_MODES);
-  EXPECT_EQ(s.pointRasterHook, VO_Placeholder_FeedbackPoint);
-  EXPECT_EQ(s.lineRasterHook, VO_Placeholder_FeedbackLine);
-  EXPECT_EQ(s.triangleRasterHook, VO_Placeholder_FeedbackTriangle);
+  EXPECT_EQ(s.pointRasterHook, VO_FeedbackPoint);
+  EXPECT_EQ(s.lineRasterHook, VO_FeedbackLine);
+  EXPECT_EQ(s.triangleRasterHook, VO_FeedbackTriangle);
   // Back on the hardware path nothing rasterizes in software.
   s.rasterFlags &= ~VO_FLAG_SOFTWARE_PATH;
   s.renderMode = GL_RENDER;

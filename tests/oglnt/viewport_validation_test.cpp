@@ -188,7 +188,14 @@ INSTANTIATE_TEST_SUITE_P(
                    {110, 100, 160, 130}},
         WindowCase{"scissor_across_larger_viewport", kWindow, {-50, -25, 400, 200}, true,
                    {-20, -10, 100, 300}, {100, 180, 50, 150}, {80, 180, -24, 160},
-                   {100, 50, 180, 150}}),
+                   {100, 50, 180, 150}},
+        // Edges as far off as the integer range allows scissor nothing away.
+        WindowCase{"scissor_of_the_largest_size", kWindow, {0, 0, 200, 100}, true,
+                   {0, 0, 2147483647.0f, 2147483647.0f}, {100, 300, 50, 150},
+                   {100, 300, 50, 150}, kWholeWindow},
+        WindowCase{"scissor_from_far_below_and_left", kWindow, {0, 0, 200, 100}, true,
+                   {-1.0e9f, -1.0e9f, 2.0e9f, 2.0e9f},
+                   {100, 300, 50, 150}, {100, 300, 50, 150}, kWholeWindow}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(ViewportTest, ScissorOffUsesTheViewportWhateverTheScissorBox) {

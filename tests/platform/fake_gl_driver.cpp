@@ -83,6 +83,12 @@ FAKE_EXPORT BOOL APIENTRY DrvReleaseContext(DHGLRC context) {
   return TRUE;
 }
 
+FAKE_EXPORT BOOL APIENTRY DrvDeleteContext(DHGLRC context) {
+  std::lock_guard<std::mutex> hold(fakeLog.lock);
+  fakeLog.events += "delete(" + std::to_string(context) + ");";
+  return TRUE;
+}
+
 FAKE_EXPORT FakeGlLog* FakeGl_Log() { return &fakeLog; }
 
 FAKE_EXPORT const GLCLTPROCTABLE* FakeGl_Table(int32_t which) { return &tables[which]; }

@@ -62,7 +62,7 @@ R FakeGlAnswer(int32_t table, uint32_t index) {
 struct FakeGlLog {
   std::mutex lock;
   std::vector<FakeGlCall> calls;
-  // The Drv calls in order: "set(context,hdc);" and "release(context);".
+  // The Drv calls in order: "set(context,hdc);", "release(context);" and "delete(context);".
   std::string events;
   int32_t badCount = 0;
   PFN_SETPROCTABLE callback = nullptr;  // the last one DrvSetContext was given

@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <condition_variable>
 #include <cstdio>
 #include <functional>
+#include <mutex>
 #include <ostream>
+#include <thread>
 #include <tuple>
 #include <utility>
 
@@ -287,6 +290,41 @@ TEST_F(GlEntryPointsTest, MakeCurrentReleasesThePreviousContextAndRecordsTheNewO
   EXPECT_EQ(platform::CurrentProcTable(), nullptr);
   EXPECT_EQ(platform::CurrentContext(), 0u);
   ExpectEveryCallDropped();
+}
+
+TEST_F(GlEntryPointsTest, DeletingAContextReleasesItHereAndRefusesOneCurrentElsewhere) {
+  ASSERT_TRUE(driver->MakeCurrent(Dc(0x51), kFakeContextA));
+  EXPECT_TRUE(driver->DeleteContext(kFakeContextA));
+  EXPECT_EQ(TakeEvents(), "set(4096,81);release(4096);delete(4096);");
+  EXPECT_EQ(platform::CurrentProcTable(), nullptr);
+  ExpectEveryCallDropped();
+
+  // B stays current on another thread until that thread lets it go.
+  std::mutex lock;
+  std::condition_variable changed;
+  int step = 0;
+  std::thread other([&] {
+    ASSERT_TRUE(driver->MakeCurrent(Dc(0x52), kFakeContextB));
+    std::unique_lock<std::mutex> hold(lock);
+    step = 1;
+    changed.notify_all();
+    changed.wait(hold, [&] { return step == 2; });
+    driver->MakeCurrent(nullptr, 0);
+  });
+  {
+    std::unique_lock<std::mutex> hold(lock);
+    changed.wait(hold, [&] { return step == 1; });
+  }
+  EXPECT_FALSE(driver->DeleteContext(kFakeContextB));
+  EXPECT_EQ(TakeEvents(), "set(8192,82);");
+  {
+    std::lock_guard<std::mutex> hold(lock);
+    step = 2;
+  }
+  changed.notify_all();
+  other.join();
+  EXPECT_TRUE(driver->DeleteContext(kFakeContextB));
+  EXPECT_EQ(TakeEvents(), "release(8192);delete(8192);");
 }
 
 class BadCountTest : public GlEntryPointsTest, public ::testing::WithParamInterface<int32_t> {};

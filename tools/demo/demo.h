@@ -20,3 +20,12 @@ int RunSceneDemo();  // scene.cpp: a cleared, transformed frame of coloured prim
 int RunStackDemo();  // stack.cpp: the whole stack from the miniport, the frame drawn on it
 int RunPicturedSceneDemo();  // pictured_scene.cpp: a lit, depth-tested, blended frame as PNG
 int RunSettingsDemo();  // settings.cpp: the settings page on the board, applied and read at the next start
+int RunRenderModesDemo();  // render_modes.cpp: the frame in feedback mode, and a selection pick
+
+// The frame of scene.cpp: its projection (multiplied onto the current matrix), its modelview
+// (loaded) and its pieces, each drawn by one call.
+void SetSceneProjection();
+void SetSceneModelview();
+int ScenePieceCount();
+const char* ScenePieceTitle(int piece);
+void DrawScenePiece(int piece);

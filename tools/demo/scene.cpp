@@ -89,6 +89,17 @@ void PrintClears(size_t from) {
 
 }  // namespace
 
+void SetSceneProjection() { glOrtho(-4.0, 4.0, -3.0, 3.0, -1.0, 1.0); }
+
+void SetSceneModelview() {
+  glLoadIdentity();
+  glTranslatef(0.25f, 0.0f, 0.0f);
+}
+
+int ScenePieceCount() { return static_cast<int>(sizeof kPieces / sizeof kPieces[0]); }
+const char* ScenePieceTitle(int piece) { return kPieces[piece].title; }
+void DrawScenePiece(int piece) { kPieces[piece].draw(); }
+
 int RunSceneDemo() {
   auto session = GlSession::Open();
   if (session == nullptr) return 1;
@@ -113,17 +124,16 @@ int RunSceneDemo() {
               "modelview (the window is 320 x 240):\n");
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
-  glOrtho(-4.0, 4.0, -3.0, 3.0, -1.0, 1.0);
+  SetSceneProjection();
   glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  glTranslatef(0.25f, 0.0f, 0.0f);
+  SetSceneModelview();
 
-  for (const Piece& piece : kPieces) {
+  for (int piece = 0; piece < ScenePieceCount(); ++piece) {
     const size_t draws = records.draws.size();
     const size_t submits = records.submits.size();
-    piece.draw();
+    DrawScenePiece(piece);
     glFlush();
-    std::printf("  %s -> glGetError 0x%04x\n", piece.title, glGetError());
+    std::printf("  %s -> glGetError 0x%04x\n", ScenePieceTitle(piece), glGetError());
     PrintSubmits(submits);
     PrintDraws(draws, true);
   }

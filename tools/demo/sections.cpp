@@ -11,6 +11,7 @@ std::span<const DemoSection> DemoSections() {
       {"First primitives: glBegin, glVertex and glEnd drawn by the board", RunPrimitivesDemo},
       {"Pictures: a lit, depth-tested, blended frame drawn by the board", RunPicturedSceneDemo},
       {"Settings page: the board's options applied and read at the next start", RunSettingsDemo},
+      {"Render modes: the frame as a feedback buffer, and a selection pick", RunRenderModesDemo},
   };
   return sections;
 }
