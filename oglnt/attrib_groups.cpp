@@ -11,7 +11,7 @@
 #include "enable_table.h"
 #include "hw_setters.h"
 #include "memory.h"
-#include "placeholder_texture_binding.h"
+#include "texture_objects.h"
 
 namespace {
 
@@ -71,12 +71,15 @@ void SaveShadeModel(VO_AttribState& saved, const VO_Context&, const VO_StateBloc
   saved.flatShading = state.stateFlags & VO_SF_FLAT;
 }
 
+// The names bound to the two targets; the parameter copy holds the bound texture's name.
 void SaveTextureBindings(VO_AttribState& saved, const VO_Context& context,
                          const VO_StateBlock&) {
-  saved.textureBindings[0] = VO_Placeholder_BoundTexture(&context, GL_TEXTURE_1D);
-  saved.textureBindings[1] = VO_Placeholder_BoundTexture(&context, GL_TEXTURE_2D);
+  saved.textureBindings[0] = context.texParamCopies[VO_TARGET_1D].name;
+  saved.textureBindings[1] = context.texParamCopies[VO_TARGET_2D].name;
 }
-void LoadTextureBindings(const VO_AttribState&, VO_Context&, VO_StateBlock&) {}
+void LoadTextureBindings(const VO_AttribState& saved, VO_Context& context, VO_StateBlock&) {
+  VO_RebindSavedTextures(&context, saved);
+}
 
 constexpr FieldRow kFields[] = {
     {GL_CURRENT_BIT, SaveCurrentValues, nullptr},

@@ -55,6 +55,10 @@ void VO_RestoreHintGroup(VO_AttribState& saved, const VO_ChangeTest& changed);
 void VO_RestoreListGroup(VO_AttribState& saved, const VO_ChangeTest& changed);
 void VO_RestoreTextureGroup(VO_AttribState& saved, const VO_ChangeTest& changed);
 
+// Binds the one- and two-dimensional textures `saved` names to `context` again where another
+// is bound; a name that no longer names a texture of its target binds the target's default.
+void VO_RebindSavedTextures(VO_Context* context, const VO_AttribState& saved);
+
 // The pixel modes of `from` into `to`, whose own maps are freed first; `to` takes over
 // `from`'s map tables. The pack and unpack layouts of `to` stay.
 void VO_AdoptPixelModes(VO_PixelState& to, VO_PixelState& from);
