@@ -218,7 +218,7 @@ bool RecordEnabled(VO_Context* context, GLenum capability) {
 // ---- Groups in the order the pop applies them ----------------------------------------------
 
 using RestoreProc = void (*)(VO_AttribState& saved, const VO_ChangeTest& changed);
-using SaverProc = void (*)(VO_AttribClosureList& list, VO_Context* context,
+using SaverProc = bool (*)(VO_AttribClosureList& list, VO_Context* context,
                            const VO_StateBlock& state);
 
 struct Saver {
@@ -338,18 +338,20 @@ bool VO_SaveAttribGroups(GLbitfield mask, VO_AttribState& saved, VO_Context* con
   return true;
 }
 
-void VO_SaveAttribGroupClosures(GLbitfield mask, VO_AttribClosureList& list,
+bool VO_SaveAttribGroupClosures(GLbitfield mask, VO_AttribClosureList& list,
                                 VO_Context* context, const VO_StateBlock& state) {
   for (const Group& group : kGroups) {
     if ((mask & group.bit) == 0) {
       continue;
     }
     for (const Saver& saver : group.savers) {
-      if (saver.save != nullptr && (mask & saver.skippedWith) == 0) {
-        saver.save(list, context, state);
+      if (saver.save != nullptr && (mask & saver.skippedWith) == 0 &&
+          !saver.save(list, context, state)) {
+        return false;
       }
     }
   }
+  return true;
 }
 
 void VO_LoadAttribGroups(GLbitfield mask, VO_AttribState& saved, VO_Context* context,

@@ -20,8 +20,9 @@ struct VO_ChangeTest {
 // recorded and false returned.
 bool VO_SaveAttribGroups(GLbitfield mask, VO_AttribState& saved, VO_Context* context,
                          const VO_StateBlock& state);
-// Appends the closures of the groups of `mask`.
-void VO_SaveAttribGroupClosures(GLbitfield mask, VO_AttribClosureList& list,
+// Appends the closures of the groups of `mask`; false (GL_OUT_OF_MEMORY recorded) when the
+// list cannot be grown, with the closures appended so far left in the list.
+bool VO_SaveAttribGroupClosures(GLbitfield mask, VO_AttribClosureList& list,
                                 VO_Context* context, const VO_StateBlock& state);
 // Writes the groups of `mask` as saved into `context` and its state block, word for word; the
 // context takes over the saved pixel maps (its own are freed).
