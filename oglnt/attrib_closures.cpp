@@ -11,6 +11,7 @@
 #include "geometry/lighting.h"
 #include "matrix_current.h"
 #include "memory.h"
+#include "texture_objects.h"
 
 namespace {
 
@@ -245,12 +246,21 @@ void RestoreTexGen(const VO_AttribClosure* closure, VO_Context*, VO_StateBlock& 
 struct TexParams {
   VO_TexParams params1D;
   VO_TexParams params2D;
+  GLuint names[2];  // the textures they belong to: 1D, 2D
 };
 
-void RestoreTexParams(const VO_AttribClosure* closure, VO_Context*, VO_StateBlock& state) {
+// The live records are those of the bound textures: the saved parameters go back only where
+// the pop bound the same texture again (a texture deleted meanwhile leaves the default bound,
+// which keeps its own).
+void RestoreTexParams(const VO_AttribClosure* closure, VO_Context* context,
+                      VO_StateBlock& state) {
   const TexParams& saved = PayloadOf<TexParams>(closure);
-  state.texParams1D = saved.params1D;
-  state.texParams2D = saved.params2D;
+  if (context->texParamCopies[VO_TARGET_1D].name == saved.names[0]) {
+    state.texParams1D = saved.params1D;
+  }
+  if (context->texParamCopies[VO_TARGET_2D].name == saved.names[1]) {
+    state.texParams2D = saved.params2D;
+  }
 }
 
 void RestoreTexEnvMode(const VO_AttribClosure* closure, VO_Context*, VO_StateBlock& state) {
@@ -367,7 +377,7 @@ bool VO_SaveClipPlaneClosure(VO_AttribClosureList& list, VO_Context*,
   return true;
 }
 
-bool VO_SaveTextureClosures(VO_AttribClosureList& list, VO_Context*,
+bool VO_SaveTextureClosures(VO_AttribClosureList& list, VO_Context* context,
                             const VO_StateBlock& state) {
   if (!Reserve(list, kClosureBytes<TexGen> + kClosureBytes<TexParams> + kClosureBytes<GLenum> +
                          kClosureBytes<Color4> + kClosureBytes<TextureEnables>)) {
@@ -377,7 +387,10 @@ bool VO_SaveTextureClosures(VO_AttribClosureList& list, VO_Context*,
   std::copy_n(state.texGen, VO_TEXGEN_COORDS, texGen.coords);
   Append(list, RestoreTexGen, VO_ITEM_TEX_GEN, texGen);
   Append(list, RestoreTexParams, VO_ITEM_TEX_PARAMETERS,
-         TexParams{state.texParams1D, state.texParams2D});
+         TexParams{state.texParams1D,
+                   state.texParams2D,
+                   {context->texParamCopies[VO_TARGET_1D].name,
+                    context->texParamCopies[VO_TARGET_2D].name}});
   Append(list, RestoreTexEnvMode, VO_ITEM_TEX_ENV_MODE, state.texEnv.mode);
   Append(list, RestoreTexEnvColor, VO_ITEM_TEX_ENV_COLOR,
          Color4{{state.texEnv.alpha, state.texEnv.red, state.texEnv.green, state.texEnv.blue}});

@@ -1,7 +1,8 @@
 // The texture bindings in GL_TEXTURE_BIT: the pop binds the textures bound at the push again
 // (the bound objects themselves, with their parameters on the live records), a texture
-// deleted in between leaves its target on the default without an error or a new texture under
-// the deleted name, and DrvCopyContext takes the bindings through the same routine.
+// deleted in between leaves its target on the default without an error, a new texture under
+// the deleted name or the deleted one's parameters, and DrvCopyContext takes the bindings
+// through the same routine.
 #include <gtest/gtest.h>
 
 #include "attrib_stack_fixture.h"
@@ -27,6 +28,11 @@ class TextureBindingTest : public AttribWorld {
     return VO_GetBoundTextureObject(vo_currentContext, target);
   }
   static void Delete(GLuint name) { Gl<VO_CMD_DeleteTextures>()(1, &name); }
+  // As the parameter command leaves a changed texture: its record and the live one agree.
+  static void SetWrapS(GLenum wrap) {
+    vo_currentContext->texParamCopies[VO_TARGET_2D].wrapS = wrap;
+    vo_liveState.texParams2D.wrapS = wrap;
+  }
 };
 
 TEST_F(TextureBindingTest, ThePopBindsTheSavedTexturesAgain) {
@@ -54,9 +60,7 @@ TEST_F(TextureBindingTest, ThePopBindsTheSavedTexturesAgain) {
 // The live parameter record the chip reads follows the rebound texture.
 TEST_F(TextureBindingTest, TheLiveParametersAreThoseOfTheReboundTexture) {
   Bind(GL_TEXTURE_2D, 6);
-  // As the parameter command leaves a changed texture: its record and the live one agree.
-  vo_currentContext->texParamCopies[VO_TARGET_2D].wrapS = GL_CLAMP;
-  vo_liveState.texParams2D.wrapS = GL_CLAMP;
+  SetWrapS(GL_CLAMP);
   Bind(GL_TEXTURE_2D, 5);
   const VO_TexParams before = vo_liveState.texParams2D;
   ASSERT_EQ(before.wrapS, GLenum{GL_REPEAT});
@@ -110,6 +114,25 @@ INSTANTIATE_TEST_SUITE_P(
                                     Gl<VO_CMD_BindTexture>()(GL_TEXTURE_1D, 0);
                                   }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The parameters a level saved belong to the texture bound at the push: they come back when
+// the pop binds it again, and are not handed to the default when it was deleted meanwhile.
+TEST_F(TextureBindingTest, SavedParametersGoBackOnlyIntoTheTextureTheyBelongTo) {
+  for (const bool deleted : {false, true}) {
+    SCOPED_TRACE(deleted ? "deleted" : "kept");
+    Bind(GL_TEXTURE_2D, 5);
+    SetWrapS(GL_CLAMP);
+    Gl<VO_CMD_PushAttrib>()(GL_TEXTURE_BIT);
+    Gl<VO_CMD_TexParameteri>()(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    SetWrapS(GL_REPEAT);
+    if (deleted) Delete(5);
+    Gl<VO_CMD_PopAttrib>()();
+    EXPECT_EQ(TakeError(), GLenum{GL_NO_ERROR});
+    EXPECT_EQ(vo_liveState.texParams2D.wrapS, deleted ? GLenum{GL_REPEAT} : GLenum{GL_CLAMP});
+    Bind(GL_TEXTURE_2D, 0);
+    EXPECT_EQ(vo_liveState.texParams2D.wrapS, GLenum{GL_REPEAT}) << "the default's own";
+  }
+}
 
 // A texture deleted while bound inside the level and the one saved still there: the pop binds
 // the saved texture.
