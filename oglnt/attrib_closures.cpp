@@ -11,6 +11,7 @@
 #include "geometry/lighting.h"
 #include "matrix_current.h"
 #include "memory.h"
+#include "texture_objects.h"
 
 namespace {
 
@@ -245,12 +246,21 @@ void RestoreTexGen(const VO_AttribClosure* closure, VO_Context*, VO_StateBlock& 
 struct TexParams {
   VO_TexParams params1D;
   VO_TexParams params2D;
+  GLuint names[2];  // the textures they belong to: 1D, 2D
 };
 
-void RestoreTexParams(const VO_AttribClosure* closure, VO_Context*, VO_StateBlock& state) {
+// The live records are those of the bound textures: the saved parameters go back only where
+// the pop bound the same texture again (a texture deleted meanwhile leaves the default bound,
+// which keeps its own).
+void RestoreTexParams(const VO_AttribClosure* closure, VO_Context* context,
+                      VO_StateBlock& state) {
   const TexParams& saved = PayloadOf<TexParams>(closure);
-  state.texParams1D = saved.params1D;
-  state.texParams2D = saved.params2D;
+  if (context->texParamCopies[VO_TARGET_1D].name == saved.names[0]) {
+    state.texParams1D = saved.params1D;
+  }
+  if (context->texParamCopies[VO_TARGET_2D].name == saved.names[1]) {
+    state.texParams2D = saved.params2D;
+  }
 }
 
 void RestoreTexEnvMode(const VO_AttribClosure* closure, VO_Context*, VO_StateBlock& state) {
@@ -280,11 +290,11 @@ void RestoreTextureEnables(const VO_AttribClosure* closure, VO_Context*, VO_Stat
 
 }  // namespace
 
-void VO_SaveCurrentAttribClosures(VO_AttribClosureList& list, VO_Context*,
+bool VO_SaveCurrentAttribClosures(VO_AttribClosureList& list, VO_Context*,
                                   const VO_StateBlock& state) {
   if (!Reserve(list, kClosureBytes<CurrentValues> + kClosureBytes<uint32_t> +
                          kClosureBytes<float> + kClosureBytes<VO_RasterPos>)) {
-    return;
+    return false;
   }
   const VO_Vertex& vertex = VO_CurrentVertexOf(state);
   CurrentValues values;
@@ -296,23 +306,25 @@ void VO_SaveCurrentAttribClosures(VO_AttribClosureList& list, VO_Context*,
   Append(list, RestoreEdgeFlag, VO_ITEM_EDGE_FLAG, vertex.edgeFlag);
   Append(list, RestoreIndex, VO_ITEM_INDEX, vertex.chip.color[1]);
   Append(list, RestoreRasterPos, VO_ITEM_RASTER_POS, state.rasterPos);
+  return true;
 }
 
-void VO_SavePointClosure(VO_AttribClosureList& list, VO_Context*, const VO_StateBlock& state) {
+bool VO_SavePointClosure(VO_AttribClosureList& list, VO_Context*, const VO_StateBlock& state) {
   if (!Reserve(list, kClosureBytes<PointWords>)) {
-    return;
+    return false;
   }
   Append(list, RestorePoint, VO_ITEM_POINT,
          PointWords{state.pointSize, state.pointSizeInt, state.pointSizeRounded});
+  return true;
 }
 
-void VO_SaveLightingClosures(VO_AttribClosureList& list, VO_Context*,
+bool VO_SaveLightingClosures(VO_AttribClosureList& list, VO_Context*,
                              const VO_StateBlock& state) {
   if (!Reserve(list, kClosureBytes<Materials> + kClosureBytes<uint32_t> +
                          kClosureBytes<ColorMaterialWords> + kClosureBytes<Color4> +
                          kClosureBytes<uint32_t> + kClosureBytes<float> +
                          kClosureBytes<Lights>)) {
-    return;
+    return false;
   }
   const VO_Vertex& vertex = VO_CurrentVertexOf(state);
   Append(list, RestoreMaterials, VO_ITEM_MATERIAL, Materials{vertex.front, vertex.back});
@@ -327,57 +339,65 @@ void VO_SaveLightingClosures(VO_AttribClosureList& list, VO_Context*,
   Lights lights;
   std::copy_n(state.lights, VO_LIGHTS, lights.lights);
   Append(list, RestoreLights, VO_ITEM_LIGHT, lights);
+  return true;
 }
 
-void VO_SaveColorMaterialClosure(VO_AttribClosureList& list, VO_Context*,
+bool VO_SaveColorMaterialClosure(VO_AttribClosureList& list, VO_Context*,
                                  const VO_StateBlock& state) {
   if (!Reserve(list, kClosureBytes<LightEnables>)) {
-    return;
+    return false;
   }
   LightEnables enables{state.stateFlags & kLightEnableFlags, {}};
   for (uint32_t i = 0; i < VO_LIGHTS; ++i) {
     enables.enabled[i] = state.lights[i].enabled;
   }
   Append(list, RestoreLightEnables, VO_ITEM_LIGHT_ENABLES, enables);
+  return true;
 }
 
-void VO_SaveTransformClosures(VO_AttribClosureList& list, VO_Context* context,
+bool VO_SaveTransformClosures(VO_AttribClosureList& list, VO_Context* context,
                               const VO_StateBlock& state) {
   if (!Reserve(list, kClosureBytes<GLenum> + kClosureBytes<LiveMatrixMode>)) {
-    return;
+    return false;
   }
   Append(list, RestoreContextMatrixMode, VO_ITEM_MATRIX_MODE, context->matrixMode);
   Append(list, RestoreLiveMatrixMode, VO_ITEM_MATRIX_MODE,
          LiveMatrixMode{LiveMatrixModeOf(state), state.currentMatrixDirtyBit});
+  return true;
 }
 
-void VO_SaveClipPlaneClosure(VO_AttribClosureList& list, VO_Context*,
+bool VO_SaveClipPlaneClosure(VO_AttribClosureList& list, VO_Context*,
                              const VO_StateBlock& state) {
   if (!Reserve(list, kClosureBytes<ClipPlanes>)) {
-    return;
+    return false;
   }
   ClipPlanes planes;
   std::copy_n(state.clipPlanes, VO_USER_CLIP_PLANES, planes.planes);
   Append(list, RestoreClipPlanes, VO_ITEM_CLIP_PLANE, planes);
+  return true;
 }
 
-void VO_SaveTextureClosures(VO_AttribClosureList& list, VO_Context*,
+bool VO_SaveTextureClosures(VO_AttribClosureList& list, VO_Context* context,
                             const VO_StateBlock& state) {
   if (!Reserve(list, kClosureBytes<TexGen> + kClosureBytes<TexParams> + kClosureBytes<GLenum> +
                          kClosureBytes<Color4> + kClosureBytes<TextureEnables>)) {
-    return;
+    return false;
   }
   TexGen texGen;
   std::copy_n(state.texGen, VO_TEXGEN_COORDS, texGen.coords);
   Append(list, RestoreTexGen, VO_ITEM_TEX_GEN, texGen);
   Append(list, RestoreTexParams, VO_ITEM_TEX_PARAMETERS,
-         TexParams{state.texParams1D, state.texParams2D});
+         TexParams{state.texParams1D,
+                   state.texParams2D,
+                   {context->texParamCopies[VO_TARGET_1D].name,
+                    context->texParamCopies[VO_TARGET_2D].name}});
   Append(list, RestoreTexEnvMode, VO_ITEM_TEX_ENV_MODE, state.texEnv.mode);
   Append(list, RestoreTexEnvColor, VO_ITEM_TEX_ENV_COLOR,
          Color4{{state.texEnv.alpha, state.texEnv.red, state.texEnv.green, state.texEnv.blue}});
   Append(list, RestoreTextureEnables, VO_CLOSURE_ALWAYS,
          TextureEnables{state.stateFlags & VO_SF_TEXTURING,
                         state.textureEnables & kTextureTargets});
+  return true;
 }
 
 void VO_RunAttribClosures(const VO_AttribClosureList& list, uint32_t levelBit,

@@ -8,21 +8,21 @@
 #include "attrib_state.h"
 
 // Each saver appends the closures of its group to `list`, with payloads read from `state` (the
-// state block of `context`). When the block cannot be grown GL_OUT_OF_MEMORY is recorded and
-// nothing is appended.
-void VO_SaveCurrentAttribClosures(VO_AttribClosureList& list, VO_Context* context,
+// state block of `context`). When the block cannot be grown GL_OUT_OF_MEMORY is recorded,
+// nothing is appended and false returned.
+bool VO_SaveCurrentAttribClosures(VO_AttribClosureList& list, VO_Context* context,
                                   const VO_StateBlock& state);
-void VO_SavePointClosure(VO_AttribClosureList& list, VO_Context* context,
+bool VO_SavePointClosure(VO_AttribClosureList& list, VO_Context* context,
                          const VO_StateBlock& state);
-void VO_SaveLightingClosures(VO_AttribClosureList& list, VO_Context* context,
+bool VO_SaveLightingClosures(VO_AttribClosureList& list, VO_Context* context,
                              const VO_StateBlock& state);
-void VO_SaveColorMaterialClosure(VO_AttribClosureList& list, VO_Context* context,
+bool VO_SaveColorMaterialClosure(VO_AttribClosureList& list, VO_Context* context,
                                  const VO_StateBlock& state);
-void VO_SaveTransformClosures(VO_AttribClosureList& list, VO_Context* context,
+bool VO_SaveTransformClosures(VO_AttribClosureList& list, VO_Context* context,
                               const VO_StateBlock& state);
-void VO_SaveClipPlaneClosure(VO_AttribClosureList& list, VO_Context* context,
+bool VO_SaveClipPlaneClosure(VO_AttribClosureList& list, VO_Context* context,
                              const VO_StateBlock& state);
-void VO_SaveTextureClosures(VO_AttribClosureList& list, VO_Context* context,
+bool VO_SaveTextureClosures(VO_AttribClosureList& list, VO_Context* context,
                             const VO_StateBlock& state);
 
 // Runs the closures of a popped level in their order, into the live block. `levelBit` is the

@@ -11,7 +11,7 @@
 #include "enable_table.h"
 #include "hw_setters.h"
 #include "memory.h"
-#include "placeholder_texture_binding.h"
+#include "texture_objects.h"
 
 namespace {
 
@@ -71,12 +71,15 @@ void SaveShadeModel(VO_AttribState& saved, const VO_Context&, const VO_StateBloc
   saved.flatShading = state.stateFlags & VO_SF_FLAT;
 }
 
+// The names bound to the two targets; the parameter copy holds the bound texture's name.
 void SaveTextureBindings(VO_AttribState& saved, const VO_Context& context,
                          const VO_StateBlock&) {
-  saved.textureBindings[0] = VO_Placeholder_BoundTexture(&context, GL_TEXTURE_1D);
-  saved.textureBindings[1] = VO_Placeholder_BoundTexture(&context, GL_TEXTURE_2D);
+  saved.textureBindings[0] = context.texParamCopies[VO_TARGET_1D].name;
+  saved.textureBindings[1] = context.texParamCopies[VO_TARGET_2D].name;
 }
-void LoadTextureBindings(const VO_AttribState&, VO_Context&, VO_StateBlock&) {}
+void LoadTextureBindings(const VO_AttribState& saved, VO_Context& context, VO_StateBlock&) {
+  VO_RebindSavedTextures(&context, saved);
+}
 
 constexpr FieldRow kFields[] = {
     {GL_CURRENT_BIT, SaveCurrentValues, nullptr},
@@ -140,6 +143,8 @@ constexpr FieldRow kFields[] = {
     VO_CONTEXT_FIELD(GL_COLOR_BUFFER_BIT, drawBufferMode),
     VO_CONTEXT_FIELD(GL_COLOR_BUFFER_BIT, requestedDrawBuffer),
     VO_CONTEXT_FIELD(GL_HINT_BIT, hints),
+    VO_LIVE_FIELD(GL_EVAL_BIT, mapGrid1),
+    VO_LIVE_FIELD(GL_EVAL_BIT, mapGrid2),
     VO_CONTEXT_FIELD(GL_LIST_BIT, listBase),
     {GL_TEXTURE_BIT, SaveTextureBindings, LoadTextureBindings},
 };
@@ -215,7 +220,7 @@ bool RecordEnabled(VO_Context* context, GLenum capability) {
 // ---- Groups in the order the pop applies them ----------------------------------------------
 
 using RestoreProc = void (*)(VO_AttribState& saved, const VO_ChangeTest& changed);
-using SaverProc = void (*)(VO_AttribClosureList& list, VO_Context* context,
+using SaverProc = bool (*)(VO_AttribClosureList& list, VO_Context* context,
                            const VO_StateBlock& state);
 
 struct Saver {
@@ -248,7 +253,7 @@ constexpr Group kGroups[] = {
     {GL_ENABLE_BIT, nullptr, {}},
     {GL_COLOR_BUFFER_BIT, VO_RestoreColorBufferGroup, {}},
     {GL_HINT_BIT, VO_RestoreHintGroup, {}},
-    {GL_EVAL_BIT, nullptr, {}},
+    {GL_EVAL_BIT, VO_RestoreEvalGroup, {}},
     {GL_LIST_BIT, VO_RestoreListGroup, {}},
     {GL_TEXTURE_BIT, VO_RestoreTextureGroup, {{VO_SaveTextureClosures, 0}}},
 };
@@ -335,18 +340,20 @@ bool VO_SaveAttribGroups(GLbitfield mask, VO_AttribState& saved, VO_Context* con
   return true;
 }
 
-void VO_SaveAttribGroupClosures(GLbitfield mask, VO_AttribClosureList& list,
+bool VO_SaveAttribGroupClosures(GLbitfield mask, VO_AttribClosureList& list,
                                 VO_Context* context, const VO_StateBlock& state) {
   for (const Group& group : kGroups) {
     if ((mask & group.bit) == 0) {
       continue;
     }
     for (const Saver& saver : group.savers) {
-      if (saver.save != nullptr && (mask & saver.skippedWith) == 0) {
-        saver.save(list, context, state);
+      if (saver.save != nullptr && (mask & saver.skippedWith) == 0 &&
+          !saver.save(list, context, state)) {
+        return false;
       }
     }
   }
+  return true;
 }
 
 void VO_LoadAttribGroups(GLbitfield mask, VO_AttribState& saved, VO_Context* context,

@@ -20,8 +20,9 @@ struct VO_ChangeTest {
 // recorded and false returned.
 bool VO_SaveAttribGroups(GLbitfield mask, VO_AttribState& saved, VO_Context* context,
                          const VO_StateBlock& state);
-// Appends the closures of the groups of `mask`.
-void VO_SaveAttribGroupClosures(GLbitfield mask, VO_AttribClosureList& list,
+// Appends the closures of the groups of `mask`; false (GL_OUT_OF_MEMORY recorded) when the
+// list cannot be grown, with the closures appended so far left in the list.
+bool VO_SaveAttribGroupClosures(GLbitfield mask, VO_AttribClosureList& list,
                                 VO_Context* context, const VO_StateBlock& state);
 // Writes the groups of `mask` as saved into `context` and its state block, word for word; the
 // context takes over the saved pixel maps (its own are freed).
@@ -52,8 +53,13 @@ void VO_RestoreViewportGroup(VO_AttribState& saved, const VO_ChangeTest& changed
 void VO_RestoreScissorGroup(VO_AttribState& saved, const VO_ChangeTest& changed);
 void VO_RestoreColorBufferGroup(VO_AttribState& saved, const VO_ChangeTest& changed);
 void VO_RestoreHintGroup(VO_AttribState& saved, const VO_ChangeTest& changed);
+void VO_RestoreEvalGroup(VO_AttribState& saved, const VO_ChangeTest& changed);
 void VO_RestoreListGroup(VO_AttribState& saved, const VO_ChangeTest& changed);
 void VO_RestoreTextureGroup(VO_AttribState& saved, const VO_ChangeTest& changed);
+
+// Binds the one- and two-dimensional textures `saved` names to `context` again where another
+// is bound; a name that no longer names a texture of its target binds the target's default.
+void VO_RebindSavedTextures(VO_Context* context, const VO_AttribState& saved);
 
 // The pixel modes of `from` into `to`, whose own maps are freed first; `to` takes over
 // `from`'s map tables. The pack and unpack layouts of `to` stay.

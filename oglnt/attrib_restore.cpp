@@ -11,9 +11,9 @@
 #include "default_state.h"
 #include "geometry/current_attributes.h"
 #include "hw_setters.h"
-#include "placeholder_texture_binding.h"
 #include "placeholder_texture_state_cores.h"
 #include "raster_state.h"
+#include "texture_objects.h"
 
 namespace {
 
@@ -208,12 +208,44 @@ void VO_RestoreHintGroup(VO_AttribState& saved, const VO_ChangeTest&) {
   std::copy_n(saved.hints, VO_HINTS, vo_currentContext->hints);
 }
 
+// glMapGrid only stores its words: they come back as saved.
+void VO_RestoreEvalGroup(VO_AttribState& saved, const VO_ChangeTest&) {
+  vo_liveState.mapGrid1 = saved.mapGrid1;
+  vo_liveState.mapGrid2 = saved.mapGrid2;
+}
+
 void VO_RestoreListGroup(VO_AttribState& saved, const VO_ChangeTest&) {
   vo_currentContext->listBase = saved.listBase;
 }
 
-// Generation, parameters and environment come back through the closures.
+namespace {
+
+void RebindSavedTexture(VO_Context* context, int32_t targetIndex, GLuint name) {
+  VO_TextureObject* object = name == 0 ? &context->defaultTextureObjects[targetIndex]
+                                       : VO_ReferenceTextureObject(context, name);
+  // A name deleted since the save (or made again for the other target) no longer names the
+  // texture that was bound: the target falls back to its default, as the deletion left it,
+  // instead of a new empty texture springing up under a name the application gave back.
+  const bool usable = object != nullptr && object->targetIndex == targetIndex;
+  if (name != 0 && object != nullptr) {
+    VO_ReleaseTextureObject(context, object);
+  }
+  const VO_TextureObject* wanted = usable ? object : &context->defaultTextureObjects[targetIndex];
+  if (context->boundTextureObjects[targetIndex] != wanted) {
+    VO_BindTextureObject(context, targetIndex, usable ? name : 0);
+  }
+}
+
+}  // namespace
+
+void VO_RebindSavedTextures(VO_Context* context, const VO_AttribState& saved) {
+  RebindSavedTexture(context, VO_TARGET_1D, saved.textureBindings[0]);
+  RebindSavedTexture(context, VO_TARGET_2D, saved.textureBindings[1]);
+}
+
+// The bindings come back first, so that the parameters the closures then write back belong to
+// the textures bound when the level was pushed; generation, parameters and environment come
+// back through the closures.
 void VO_RestoreTextureGroup(VO_AttribState& saved, const VO_ChangeTest&) {
-  VO_Placeholder_RestoreTextureBinding(GL_TEXTURE_1D, saved.textureBindings[0]);
-  VO_Placeholder_RestoreTextureBinding(GL_TEXTURE_2D, saved.textureBindings[1]);
+  VO_RebindSavedTextures(vo_currentContext, saved);
 }

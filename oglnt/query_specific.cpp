@@ -1,5 +1,6 @@
 // Lights and materials answer from their records and the current vertex's material blocks,
-// texture generation from the live coordinate records, clip planes from the eye-space planes.
+// texture generation from the context's copy of the live coordinate records (refreshed by each
+// query), clip planes from the eye-space planes.
 #include "query_specific.h"
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "geometry/attribute_latch.h"
 #include "memory.h"
 #include "state_block.h"
+#include "texture_objects.h"
 
 namespace {
 
@@ -114,16 +116,27 @@ bool MaterialAnswer(GLenum face, GLenum pname, Answer* answer) {
   return true;
 }
 
+// The context's copy of a coordinate's generation, brought up to the live record: the eye
+// plane as kept, transformed by the inverse of the modelview current at glTexGen.
+const VO_TexGenCopy& RefreshTexGenCopy(uint32_t coord) {
+  const VO_TexGenCoord& gen = vo_liveState.texGen[coord];
+  VO_TexGenCopy& copy = vo_currentContext->texGenCopies[coord];
+  copy.mode = gen.mode;
+  std::copy_n(gen.objectPlane, 4, copy.objectPlane);
+  std::copy_n(gen.eyePlaneInverse, 4, copy.eyePlane);
+  return copy;
+}
+
 bool TexGenAnswer(GLenum coord, GLenum pname, Answer* answer) {
   if (InsideBeginEnd()) return false;
   if (coord < GL_S || coord > GL_Q) return !Failed(GL_INVALID_ENUM);
-  const VO_TexGenCoord& gen = vo_liveState.texGen[coord - GL_S];
   const float* plane = nullptr;
   switch (pname) {
-    case GL_TEXTURE_GEN_MODE: *answer = Values({static_cast<float>(gen.mode)}); return true;
-    case GL_OBJECT_PLANE: plane = gen.objectPlane; break;
-    // Kept as transformed by the inverse of the modelview current at glTexGen.
-    case GL_EYE_PLANE: plane = gen.eyePlaneInverse; break;
+    case GL_TEXTURE_GEN_MODE:
+      *answer = Values({static_cast<float>(RefreshTexGenCopy(coord - GL_S).mode)});
+      return true;
+    case GL_OBJECT_PLANE: plane = RefreshTexGenCopy(coord - GL_S).objectPlane; break;
+    case GL_EYE_PLANE: plane = RefreshTexGenCopy(coord - GL_S).eyePlane; break;
     default: return !Failed(GL_INVALID_ENUM);
   }
   *answer = Values({plane[0], plane[1], plane[2], plane[3]});

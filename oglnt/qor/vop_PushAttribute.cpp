@@ -54,14 +54,20 @@ void VO_PushAttrib(GLbitfield mask) {
     VO_RefreshStaleAttribs();
   }
   VO_RefreshEnableRecord(context);
-  // The pixel-map copies are the one step that can fail; they are made before anything is
-  // committed.
+  // The pixel-map copies and the closure block are the steps that can fail; both are made
+  // before anything is committed, and a failure gives back what was made.
   if (!VO_SaveAttribGroups(mask, record->saved, context, vo_liveState)) {
     return;
   }
-  record->mask = mask;
   record->closures = VO_AttribClosureList{};
-  VO_SaveAttribGroupClosures(mask, record->closures, context, vo_liveState);
+  if (!VO_SaveAttribGroupClosures(mask, record->closures, context, vo_liveState)) {
+    VO_FreeAttribClosures(record->closures);
+    if ((mask & GL_PIXEL_MODE_BIT) != 0) {
+      VO_FreeSavedPixelMaps(record->saved);
+    }
+    return;
+  }
+  record->mask = mask;
   ++context->attribStackTop;
   vo_liveState.attribChangeMask[VO_ATTRIB_LEVEL_WORD] <<= 1;
 }

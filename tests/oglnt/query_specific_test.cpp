@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "gl_context_fixture.h"
+#include "texture_objects.h"
 
 namespace {
 
@@ -209,6 +211,35 @@ TEST_F(SpecificQueryTest, TextureGenerationModesAndPlanes) {
   Gl<VO_CMD_GetTexGeniv>()(GL_Q, GL_EYE_PLANE, i);
   EXPECT_EQ(std::vector<GLint>(i, i + 4), (std::vector<GLint>{0, 1, 0, -4}));  // truncated
   EXPECT_EQ(Error(), GLenum{GL_NO_ERROR});
+}
+
+// Each generation query brings the context's copy of its coordinate up to the live record
+// (the eye plane as kept, not as given); a refused query leaves the copy alone.
+TEST_F(SpecificQueryTest, AGenerationQueryRefreshesTheContextsCopyOfItsCoordinate) {
+  VO_TexGenCoord& r = vo_liveState.texGen[VO_TEXGEN_R];
+  r.mode = GL_SPHERE_MAP;
+  const float object[4] = {2.0f, 0.0f, -1.0f, 0.5f};
+  const float given[4] = {9.0f, 9.0f, 9.0f, 9.0f};
+  const float kept[4] = {0.0f, 0.25f, 3.0f, 1.0f};
+  std::copy_n(object, 4, r.objectPlane);
+  std::copy_n(given, 4, r.eyePlane);
+  std::copy_n(kept, 4, r.eyePlaneInverse);
+  const VO_TexGenCopy& copy = vo_currentContext->texGenCopies[VO_TEXGEN_R];
+  const VO_TexGenCopy s = vo_currentContext->texGenCopies[VO_TEXGEN_S];
+
+  GLfloat out[4] = {};
+  Gl<VO_CMD_GetTexGenfv>()(GL_R, GL_TEXTURE_GEN_S, out);  // a bad name
+  EXPECT_EQ(Error(), GLenum{GL_INVALID_ENUM});
+  EXPECT_EQ(copy.mode, GLenum{GL_EYE_LINEAR}) << "untouched";
+
+  Gl<VO_CMD_GetTexGenfv>()(GL_R, GL_EYE_PLANE, out);
+  EXPECT_EQ(Error(), GLenum{GL_NO_ERROR});
+  EXPECT_EQ(copy.mode, GLenum{GL_SPHERE_MAP});
+  EXPECT_EQ(std::vector<float>(copy.objectPlane, copy.objectPlane + 4),
+            std::vector<float>(object, object + 4));
+  EXPECT_EQ(std::vector<float>(copy.eyePlane, copy.eyePlane + 4), std::vector<float>(kept, kept + 4));
+  EXPECT_EQ(std::memcmp(&vo_currentContext->texGenCopies[VO_TEXGEN_S], &s, sizeof s), 0)
+      << "the other coordinates stay";
 }
 
 TEST_F(SpecificQueryTest, PointerQueriesAnswerTheBuffersAndArraysGiven) {
