@@ -92,13 +92,12 @@ void DrawAFrame() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzz::DriverSession& session = fuzz::DriverSession::Instance();
+  fuzz::DriverSession& session = fuzz::DriverSession::ForNextInput();
   static HostileDriver* hostile = [] {
     auto* driver = new HostileDriver(platform::InstalledDisplayDriver());
     platform::InstallDisplayDriver(driver);
     return driver;
   }();
-  board::SimulatedBoard::Instance().ClearRecords();
   FuzzedDataProvider input(data, size);
   hostile->Arm(&input);
   session.driver().RunOnThread([&] {

@@ -4,10 +4,8 @@
 // feedback and selection are all reached through their commands.
 #include <fuzzer/FuzzedDataProvider.h>
 
-#include <cstring>
 #include <string_view>
 
-#include "board/simulated_board.h"
 #include "gl11_api.h"
 #include "support/gl_arguments.h"
 #include "support/gl_session.h"
@@ -29,13 +27,9 @@ constexpr int kMaxCalls = 200;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzz::DriverSession& session = fuzz::DriverSession::Instance();
-  board::SimulatedBoard::Instance().ClearRecords();
+  fuzz::DriverSession& session = fuzz::DriverSession::ForNextInput();
   FuzzedDataProvider input(data, size);
-  fuzz::Buffers& buffers = fuzz::TheBuffers();
-  std::memset(buffers.in, 0, sizeof buffers.in);
-  const std::vector<uint8_t> fill = input.ConsumeBytes<uint8_t>(input.ConsumeIntegralInRange(0, 4096));
-  if (!fill.empty()) std::memcpy(buffers.in, fill.data(), fill.size());
+  fuzz::FillInputBuffer(input);
 
   const DHGLRC context = session.CreateCurrentContext();
   if (context == 0) return 0;

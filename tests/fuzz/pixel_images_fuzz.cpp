@@ -5,10 +5,8 @@
 // ask for fits the buffers of fuzz/support/gl_arguments.h, as an application's would.
 #include <fuzzer/FuzzedDataProvider.h>
 
-#include <cstring>
 #include <iterator>
 
-#include "board/simulated_board.h"
 #include "gl11_api.h"
 #include "support/gl_arguments.h"
 #include "support/gl_session.h"
@@ -100,13 +98,9 @@ void ImageCommand(FuzzedDataProvider& input) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzz::DriverSession& session = fuzz::DriverSession::Instance();
-  board::SimulatedBoard::Instance().ClearRecords();
+  fuzz::DriverSession& session = fuzz::DriverSession::ForNextInput();
   FuzzedDataProvider input(data, size);
-  fuzz::Buffers& buffers = fuzz::TheBuffers();
-  std::memset(buffers.in, 0, sizeof buffers.in);
-  const std::vector<uint8_t> fill = input.ConsumeBytes<uint8_t>(input.ConsumeIntegralInRange(0, 4096));
-  if (!fill.empty()) std::memcpy(buffers.in, fill.data(), fill.size());
+  fuzz::FillInputBuffer(input);
 
   const DHGLRC context = session.CreateCurrentContext();
   if (context == 0) return 0;

@@ -8,23 +8,12 @@
 #include "current_context.h"
 #include "dispatch_table.h"
 #include "proc_table.h"
+#include "support/gl_entry.h"
 #include "state_block.h"
 
 namespace gl_test {
 
-template <typename Fn>
-struct EntryType;
-template <typename Result, typename... Args>
-struct EntryType<Result(Args...)> {
-  using Type = Result(APIENTRY*)(Args...);
-};
-
-// The proc-table entry of a command, with the command's signature.
-template <uint32_t Command>
-auto Gl() {
-  return reinterpret_cast<typename EntryType<VO_CommandFn<Command>>::Type>(
-      reinterpret_cast<void (*)()>(vo_glProcTable.glDispatchTable[Command]));
-}
+using gl_entry::Gl;
 
 class GlContextTest : public context_test::ContextTest {
  protected:

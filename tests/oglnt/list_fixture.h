@@ -15,23 +15,12 @@
 #include "list.h"
 #include "list_stored.h"
 #include "proc_table.h"
+#include "support/gl_entry.h"
 #include "win32.h"
 
 namespace list_test {
 
-template <typename Fn>
-struct EntryType;
-template <typename Result, typename... Args>
-struct EntryType<Result(Args...)> {
-  using Type = Result(APIENTRY*)(Args...);
-};
-
-// The proc-table entry of a command, with its signature: Gl<VO_CMD_Vertex2f>()(1.0f, 2.0f).
-template <uint32_t Command>
-auto Gl() {
-  return reinterpret_cast<typename EntryType<VO_CommandFn<Command>>::Type>(
-      reinterpret_cast<void (*)()>(vo_glProcTable.glDispatchTable[Command]));
-}
+using gl_entry::Gl;
 
 inline GLenum Error() { return Gl<VO_CMD_GetError>()(); }
 

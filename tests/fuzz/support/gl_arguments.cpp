@@ -1,6 +1,8 @@
 #include "support/gl_arguments.h"
 
+#include <cstring>
 #include <iterator>
+#include <vector>
 
 namespace fuzz {
 
@@ -40,6 +42,13 @@ constexpr GLfloat kSpecialFloats[] = {0.0f,
 Buffers& TheBuffers() {
   static Buffers* buffers = new Buffers{};
   return *buffers;
+}
+
+void FillInputBuffer(FuzzedDataProvider& input) {
+  Buffers& buffers = TheBuffers();
+  std::memset(buffers.in, 0, sizeof buffers.in);
+  const std::vector<uint8_t> fill = input.ConsumeBytes<uint8_t>(input.ConsumeIntegralInRange(0, 4096));
+  if (!fill.empty()) std::memcpy(buffers.in, fill.data(), fill.size());
 }
 
 GLenum NextEnum(FuzzedDataProvider& input) {

@@ -29,6 +29,8 @@ struct Buffers {
   alignas(16) uint8_t out[kBufferBytes];
 };
 Buffers& TheBuffers();
+// The input buffer for the next input: zeroed, then up to 4 KiB of the input's bytes.
+void FillInputBuffer(FuzzedDataProvider& input);
 
 class Arguments {
  public:

@@ -13,6 +13,12 @@ DriverSession& DriverSession::Instance() {
   return *session;
 }
 
+DriverSession& DriverSession::ForNextInput() {
+  DriverSession& session = Instance();
+  board::SimulatedBoard::Instance().ClearRecords();
+  return session;
+}
+
 DriverSession::DriverSession() {
   board::StartBoard();
   board::SimulatedBoard::Instance().Reset();

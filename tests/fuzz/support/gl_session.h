@@ -11,6 +11,8 @@ namespace fuzz {
 class DriverSession {
  public:
   static DriverSession& Instance();
+  // The session with the board's records of earlier inputs forgotten.
+  static DriverSession& ForNextInput();
 
   platform::GlDriver& driver() { return *driver_; }
   HDC hdc() const { return window_.hdc; }
