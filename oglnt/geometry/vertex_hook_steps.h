@@ -55,13 +55,17 @@ inline VO_HookPosition VO_TransformAffine(const float* object) {
   rows = _mm_add_ps(rows, _mm_mul_ps(_mm_loadu_ps(m + 4), _mm_set1_ps(object[1])));
   rows = _mm_add_ps(rows, _mm_mul_ps(_mm_loadu_ps(m + 8), _mm_set1_ps(object[2])));
   rows = _mm_add_ps(rows, _mm_loadu_ps(m + 12));
+  // The clip-limit test of clip_limit_test.h on the three lanes at once: the lower limits
+  // x, y, z min from words 0, 2, 4 of the limits, the upper ones from words 1, 3, 5.
+  const __m128 limits0123 = _mm_loadu_ps(limits);
+  const __m128 limits2345 = _mm_loadu_ps(limits + 2);
+  const __m128i low = _mm_castps_si128(_mm_shuffle_ps(limits0123, limits2345, _MM_SHUFFLE(2, 2, 2, 0)));
+  const __m128i high = _mm_castps_si128(_mm_shuffle_ps(limits0123, limits2345, _MM_SHUFFLE(3, 3, 3, 1)));
+  const __m128i bits = _mm_castps_si128(rows);
+  const __m128i outside = _mm_or_si128(_mm_cmpgt_epi32(low, bits), _mm_cmpgt_epi32(bits, high));
   alignas(16) float window[4];
   _mm_store_ps(window, rows);
-  const float x = window[0];
-  const float y = window[1];
-  const float z = window[2];
-  return {x, y, z,
-          VO_WithinWindowLimits(limits, x, y) && VO_WithinLimits(z, limits[4], limits[5])};
+  return {window[0], window[1], window[2], (_mm_movemask_ps(_mm_castsi128_ps(outside)) & 7) == 0};
 }
 
 // Perspective: x and y divided by the clip w and the depth linear in w; w is tested, not the
