@@ -16,6 +16,10 @@ struct GlCurrent {
   GlDriver* driver = nullptr;  // the driver that made the context current
 };
 
-[[gnu::visibility("hidden")]] extern constinit thread_local GlCurrent glCurrent;
+// The system reads the current table from the thread environment block in two instructions.
+// This library is loaded with the program, so its thread words can live in the static TLS
+// block and be read without a call (the initial-exec model).
+[[gnu::visibility("hidden"), gnu::tls_model("initial-exec")]] extern constinit thread_local GlCurrent
+    glCurrent;
 
 }  // namespace platform

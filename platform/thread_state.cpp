@@ -6,9 +6,11 @@
 
 namespace {
 
-thread_local void* glClientSlot = nullptr;
-thread_local DWORD lastError = ERROR_SUCCESS;
-thread_local DWORD threadId = 0;
+#define PLATFORM_THREAD_WORD [[gnu::tls_model("initial-exec")]] thread_local
+PLATFORM_THREAD_WORD void* glClientSlot = nullptr;
+PLATFORM_THREAD_WORD DWORD lastError = ERROR_SUCCESS;
+PLATFORM_THREAD_WORD DWORD threadId = 0;
+#undef PLATFORM_THREAD_WORD
 std::atomic<DWORD> lastThreadId{0};
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "geometry/current_color.h"
 #include "gl11.h"
 
 // ---- Normal: x, y, z into the record; integer forms map onto -1..1 -----------------------
@@ -24,44 +25,7 @@ uint32_t VO_FastNormal3sv(const GLshort* v);
 void VO_FastNormal3b(GLbyte x, GLbyte y, GLbyte z);
 uint32_t VO_FastNormal3bv(const GLbyte* v);
 
-// ---- Colour: vo_currentColor and the record, then colour material --------------------------
-// Nothing changes in colour-index mode. The colour is marked with vo_colorAttribBit, which is
-// 0 while lighting is on: a lit vertex takes its colour from the lighting, and a colour under
-// lighting reaches the vertices only through colour material.
-
-void VO_FastColor3f(GLfloat r, GLfloat g, GLfloat b);
-uint32_t VO_FastColor3fv(const GLfloat* v);
-void VO_FastColor3d(GLdouble r, GLdouble g, GLdouble b);
-uint32_t VO_FastColor3dv(const GLdouble* v);
-void VO_FastColor3i(GLint r, GLint g, GLint b);
-uint32_t VO_FastColor3iv(const GLint* v);
-void VO_FastColor3s(GLshort r, GLshort g, GLshort b);
-uint32_t VO_FastColor3sv(const GLshort* v);
-void VO_FastColor3b(GLbyte r, GLbyte g, GLbyte b);
-uint32_t VO_FastColor3bv(const GLbyte* v);
-void VO_FastColor3ub(GLubyte r, GLubyte g, GLubyte b);
-uint32_t VO_FastColor3ubv(const GLubyte* v);
-void VO_FastColor3ui(GLuint r, GLuint g, GLuint b);
-uint32_t VO_FastColor3uiv(const GLuint* v);
-void VO_FastColor3us(GLushort r, GLushort g, GLushort b);
-uint32_t VO_FastColor3usv(const GLushort* v);
-
-void VO_FastColor4f(GLfloat r, GLfloat g, GLfloat b, GLfloat a);
-uint32_t VO_FastColor4fv(const GLfloat* v);
-void VO_FastColor4d(GLdouble r, GLdouble g, GLdouble b, GLdouble a);
-uint32_t VO_FastColor4dv(const GLdouble* v);
-void VO_FastColor4i(GLint r, GLint g, GLint b, GLint a);
-uint32_t VO_FastColor4iv(const GLint* v);
-void VO_FastColor4s(GLshort r, GLshort g, GLshort b, GLshort a);
-uint32_t VO_FastColor4sv(const GLshort* v);
-void VO_FastColor4b(GLbyte r, GLbyte g, GLbyte b, GLbyte a);
-uint32_t VO_FastColor4bv(const GLbyte* v);
-void VO_FastColor4ub(GLubyte r, GLubyte g, GLubyte b, GLubyte a);
-uint32_t VO_FastColor4ubv(const GLubyte* v);
-void VO_FastColor4ui(GLuint r, GLuint g, GLuint b, GLuint a);
-uint32_t VO_FastColor4uiv(const GLuint* v);
-void VO_FastColor4us(GLushort r, GLushort g, GLushort b, GLushort a);
-uint32_t VO_FastColor4usv(const GLushort* v);
+// ---- Colour: geometry/current_color.h (inline: the entry stubs take it in) ---------------
 
 // ---- Texture coordinates: s, t, r, q; the missing ones t = 0, r = 0, q = 1 -------------------
 

@@ -36,14 +36,18 @@ inline void VO_GetSlotWindow(const uint32_t* kickWord, float* window) {
 
 // Appends the header of a packet whose `count` data words start at `data`, to registers from
 // the aperture address `registerAddress` on. The caller writes the data words.
+// The state words are read before the header words are written, which the compiler could not
+// otherwise tell apart from them.
 inline void VO_AppendPacketHeader(uint32_t* data, uint32_t registerAddress, uint32_t count) {
   VO_StateBlock& s = vo_liveState;
-  uint32_t* header = s.pendingHeader + 1;
-  header[VO_DMA_HDR_SOURCE] = VO_ClientAddress(data) + s.busBias;
+  uint32_t* pending = s.pendingHeader;
+  const uint32_t source = VO_ClientAddress(data) + s.busBias;
+  s.lastHeader = pending;
+  s.pendingHeader = data + count - 1;
+  uint32_t* header = pending + 1;
+  header[VO_DMA_HDR_SOURCE] = source;
   header[VO_DMA_HDR_DEST] = registerAddress;
   header[VO_DMA_HDR_CONTROL] = VO_DMA_HEADER | count;
-  s.lastHeader = s.pendingHeader;
-  s.pendingHeader = data + count - 1;
 }
 
 // The first register a full vertex packet of the current layout writes, within its set.

@@ -9,9 +9,8 @@
 #include "geometry/vertex_hook_steps.h"
 #include "geometry/vertex_hooks.h"
 
-void VO_MakeRoomForHookVertex() {
+void VO_MakeRoomPastSoftLimit() {
   VO_StateBlock& s = vo_liveState;
-  if (s.cmdWrite <= s.cmdSoftLimit) return;
   if (s.cmdSoftLimit != s.cmdHardLimit) {
     s.cmdSoftLimit = s.cmdHardLimit;
     s.dirtyFlags |= VO_DIRTY_PENDING_OUTPUT;

@@ -1,73 +1,38 @@
 // Vertex rate: N glColor3f + glVertex3f calls in GL_TRIANGLES through the proc table, the
 // board's display driver taking every batch without decoding it, against a plain loop that
-// transforms the same vertices and writes the same packet bytes into a command buffer. Two
-// runs: one colour for every vertex (short packets) and a new colour at every vertex (full
-// packets). Prints nanoseconds per vertex; the best of five repetitions counts.
+// transforms the same vertices and writes the same packet bytes into a command buffer, and
+// against the same calls on Mesa's off-screen renderer with every face culled (only its front
+// end counts; a 64-bit helper program runs it). Two runs: one colour for every vertex (short
+// packets) and a new colour at every vertex (full packets). Prints nanoseconds per vertex and
+// the ratios; the best of the repetitions counts. scripts/callgrind-vertex-rate counts the
+// instructions per vertex instead.
 //
-//   vertex_rate [vertices]     default 3000000, rounded down to whole triangles
+//   vertex_rate [vertices [repetitions]]     default 3000000 and 5; vertices rounded down to
+//                                            whole triangles
 #include <algorithm>
 #include <bit>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #include <vector>
 
+#include "bench/vertex_stream.h"
 #include "board/simulated_board.h"
 #include "gl11_api.h"
 #include "gl_session.h"
 
 namespace {
 
-constexpr int kRepetitions = 5;
-constexpr int kPatternVertices = 3 * 64;  // the triangles repeat with this period
+using vertex_stream::Vertex;
 
-struct Vertex {
-  float x, y, z;
-  float r, g, b;
-};
-
-// Small triangles spread over the window, well inside the clip limits.
-std::vector<Vertex> MakePattern(bool newColourEachVertex) {
-  std::vector<Vertex> pattern(kPatternVertices);
-  for (int i = 0; i < kPatternVertices; ++i) {
-    const int triangle = i / 3;
-    const int corner = i % 3;
-    const float cx = -0.8f + 0.2f * static_cast<float>(triangle % 8);
-    const float cy = -0.8f + 0.2f * static_cast<float>(triangle / 8);
-    Vertex& v = pattern[i];
-    v.x = cx + (corner == 1 ? 0.1f : 0.0f);
-    v.y = cy + (corner == 2 ? 0.1f : 0.0f);
-    v.z = 0.25f;
-    const float shade = newColourEachVertex ? static_cast<float>(i % 7) / 7.0f : 0.5f;
-    v.r = shade;
-    v.g = 1.0f - shade;
-    v.b = 0.25f;
-  }
-  return pattern;
-}
-
-using Clock = std::chrono::steady_clock;
-
-template <typename Body>
-double BestNanosecondsPerVertex(long vertices, Body body) {
-  double best = 0.0;
-  for (int repetition = 0; repetition < kRepetitions; ++repetition) {
-    const Clock::time_point start = Clock::now();
-    body();
-    const double ns = std::chrono::duration<double, std::nano>(Clock::now() - start).count();
-    if (repetition == 0 || ns < best) best = ns;
-  }
-  return best / static_cast<double>(vertices);
-}
-
-void DrawThroughDriver(const std::vector<Vertex>& pattern, long vertices) {
+[[gnu::noinline]] void DrawThroughDriver(const std::vector<Vertex>& pattern, long vertices) {
   glBegin(GL_TRIANGLES);
-  for (long i = 0, k = 0; i < vertices; ++i, k = k + 1 == kPatternVertices ? 0 : k + 1) {
-    const Vertex& v = pattern[k];
+  vertex_stream::ForEachVertex(pattern, vertices, [](const Vertex& v) {
     glColor3f(v.r, v.g, v.b);
     glVertex3f(v.x, v.y, v.z);
-  }
+  });
   glEnd();
   glFinish();
 }
@@ -140,38 +105,88 @@ class PlainWriter {
 constexpr float kComposite[16] = {160.0f, 0, 0, 0, 0, 120.0f, 0, 0, 0, 0, 0.5f, 0,
                                   160.0f, 120.0f, 0.5f, 1.0f};
 
+[[gnu::noinline]] void RunPlainLoop(PlainWriter& writer, const std::vector<Vertex>& pattern,
+                                    long vertices, bool newColour) {
+  vertex_stream::ForEachVertex(pattern, vertices,
+                               [&](const Vertex& v) { writer.Vertex(v, kComposite, newColour); });
+}
+
+struct CaseFigures {
+  double driver, plain;
+  uint32_t checksum;
+};
+
+// One case through the driver and the plain loop; its own function so that callgrind can dump
+// each case apart.
+[[gnu::noinline]] CaseFigures RunCase(bool newColour, long vertices, int repetitions) {
+  const std::vector<Vertex> pattern = vertex_stream::MakePattern(newColour);
+  CaseFigures figures{};
+  figures.driver = vertex_stream::BestNanosecondsPerVertex(
+      vertices, repetitions, [&] { DrawThroughDriver(pattern, vertices); });
+  PlainWriter writer;
+  figures.plain = vertex_stream::BestNanosecondsPerVertex(
+      vertices, repetitions, [&] { RunPlainLoop(writer, pattern, vertices, newColour); });
+  figures.checksum = writer.Checksum();
+  return figures;
+}
+
+// The Mesa helper's figures, one a case (one colour, new colour); negative when it did not run.
+struct MesaFigures {
+  double ns[2] = {-1.0, -1.0};
+};
+
+MesaFigures RunMesaHelper(long vertices, int repetitions) {
+  MesaFigures figures;
+  const std::string command = std::string(TARVEL_MESA_HELPER_PATH) + " " +
+                              std::to_string(vertices) + " " + std::to_string(repetitions);
+  FILE* helper = popen(command.c_str(), "r");
+  if (helper == nullptr) return figures;
+  char name[8];
+  double ns = 0.0;
+  while (std::fscanf(helper, "%7s %lf", name, &ns) == 2) {
+    if (std::strcmp(name, "one") == 0) figures.ns[0] = ns;
+    if (std::strcmp(name, "new") == 0) figures.ns[1] = ns;
+  }
+  if (pclose(helper) != 0) figures = MesaFigures{};
+  return figures;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  long vertices = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 3000000;
+  long vertices = argc > 1 ? std::strtol(argv[1], nullptr, 10) : vertex_stream::kDefaultVertices;
+  const int repetitions = argc > 2 ? std::atoi(argv[2]) : vertex_stream::kDefaultRepetitions;
   vertices -= vertices % 3;
-  if (vertices <= 0) {
-    std::fprintf(stderr, "usage: vertex_rate [vertices]  (a positive count)\n");
+  if (vertices <= 0 || repetitions <= 0) {
+    std::fprintf(stderr, "usage: vertex_rate [vertices [repetitions]]  (positive counts)\n");
     return 2;
   }
+
+  // Mesa first, on its own: its renderer's threads are gone before the driver runs.
+  const MesaFigures mesa = RunMesaHelper(vertices, repetitions);
 
   std::unique_ptr<GlSession> session = GlSession::Open();
   if (session == nullptr) return 1;
   board::SimulatedBoard::Instance().SetDecodeSubmissions(false);
 
-  std::printf("%ld vertices in GL_TRIANGLES, best of %d, ns per vertex\n", vertices, kRepetitions);
-  std::printf("%-28s %10s %10s %8s\n", "", "driver", "plain", "ratio");
+  std::printf("%ld vertices in GL_TRIANGLES, best of %d, ns per vertex\n", vertices, repetitions);
+  std::printf("%-28s %8s %8s %8s %13s %12s\n", "", "driver", "plain", "Mesa", "driver/plain",
+              "Mesa/driver");
   uint32_t checksum = 0;
   for (bool newColour : {false, true}) {
-    const std::vector<Vertex> pattern = MakePattern(newColour);
-    const double driver =
-        BestNanosecondsPerVertex(vertices, [&] { DrawThroughDriver(pattern, vertices); });
-    PlainWriter writer;
-    const double plain = BestNanosecondsPerVertex(vertices, [&] {
-      for (long i = 0, k = 0; i < vertices; ++i, k = k + 1 == kPatternVertices ? 0 : k + 1) {
-        writer.Vertex(pattern[k], kComposite, newColour);
-      }
-    });
-    checksum ^= writer.Checksum();
-    std::printf("%-28s %10.2f %10.2f %8.2f\n",
-                newColour ? "new colour (full packets)" : "one colour (short packets)", driver,
-                plain, driver / plain);
+    const CaseFigures figures = RunCase(newColour, vertices, repetitions);
+    checksum ^= figures.checksum;
+    const double mesaNs = mesa.ns[newColour ? 1 : 0];
+    std::printf("%-28s %8.2f %8.2f ", newColour ? "new colour (full packets)" : "one colour (short packets)",
+                figures.driver, figures.plain);
+    if (mesaNs >= 0.0) {
+      std::printf("%8.2f %13.2f %12.2f\n", mesaNs, figures.driver / figures.plain,
+                  mesaNs / figures.driver);
+    } else {
+      std::printf("%8s %13.2f %12s\n", "-", figures.driver / figures.plain, "-");
+    }
   }
   std::printf("(plain-loop checksum %08x)\n", checksum);
+  if (mesa.ns[0] < 0.0) std::printf("(the Mesa helper did not run: %s)\n", TARVEL_MESA_HELPER_PATH);
   return 0;
 }

@@ -1,13 +1,22 @@
+// The 32 glColor routines (the fast family and the entry stubs' fast path): vo_currentColor
+// and the record, then colour material. Nothing changes in colour-index mode. The colour is
+// marked with vo_colorAttribBit, which is 0 while lighting is on: a lit vertex takes its colour
+// from the lighting, and a colour under lighting reaches the vertices only through colour
+// material. The vector forms return the byte size of their argument as a display list stores
+// it. Defined inline here so that the entry stubs, called on every vertex, take the routine in.
+#pragma once
+
+#include <cstdint>
+
 #include "geometry/attribute_convert.h"
 #include "geometry/attribute_forms.h"
-#include "geometry/current_attributes.h"
+#include "geometry/vertex.h"
+#include "gl11.h"
 #include "state_block.h"
-
-namespace {
 
 // The Color3 forms have an alpha of exactly 1.0.
 template <int N, typename T>
-void Color(const T* v) {
+[[gnu::always_inline]] inline void VO_SetCurrentColor(const T* v) {
   VO_StateBlock& s = vo_liveState;
   if ((s.stateFlags & VO_SF_COLOR_INDEX) != 0) {
     return;
@@ -17,6 +26,7 @@ void Color(const T* v) {
                          VO_AttribComponent<kColor>(v[0]), VO_AttribComponent<kColor>(v[1]),
                          VO_AttribComponent<kColor>(v[2])};
   float* color = s.currentVertex->chip.color;
+#pragma GCC unroll 4
   for (int i = 0; i < 4; ++i) {
     s.currentColor[i] = argb[i];
     color[i] = argb[i] * VO_COLOR_ONE;
@@ -25,11 +35,9 @@ void Color(const T* v) {
   s.attribSetMask |= s.colorAttribBit;
 }
 
-}  // namespace
-
-#define VO_COLOR_FORMS(type, suffix)                     \
-  VO_ATTRIB_FORMS_3(VO_FastColor3##suffix, type, Color) \
-  VO_ATTRIB_FORMS_4(VO_FastColor4##suffix, type, Color)
+#define VO_COLOR_FORMS(type, suffix)                                             \
+  VO_ATTRIB_FORMS_3_AS(inline, VO_FastColor3##suffix, type, VO_SetCurrentColor) \
+  VO_ATTRIB_FORMS_4_AS(inline, VO_FastColor4##suffix, type, VO_SetCurrentColor)
 
 VO_COLOR_FORMS(GLfloat, f)
 VO_COLOR_FORMS(GLdouble, d)
