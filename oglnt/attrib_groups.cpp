@@ -140,6 +140,8 @@ constexpr FieldRow kFields[] = {
     VO_CONTEXT_FIELD(GL_COLOR_BUFFER_BIT, drawBufferMode),
     VO_CONTEXT_FIELD(GL_COLOR_BUFFER_BIT, requestedDrawBuffer),
     VO_CONTEXT_FIELD(GL_HINT_BIT, hints),
+    VO_LIVE_FIELD(GL_EVAL_BIT, mapGrid1),
+    VO_LIVE_FIELD(GL_EVAL_BIT, mapGrid2),
     VO_CONTEXT_FIELD(GL_LIST_BIT, listBase),
     {GL_TEXTURE_BIT, SaveTextureBindings, LoadTextureBindings},
 };
@@ -248,7 +250,7 @@ constexpr Group kGroups[] = {
     {GL_ENABLE_BIT, nullptr, {}},
     {GL_COLOR_BUFFER_BIT, VO_RestoreColorBufferGroup, {}},
     {GL_HINT_BIT, VO_RestoreHintGroup, {}},
-    {GL_EVAL_BIT, nullptr, {}},
+    {GL_EVAL_BIT, VO_RestoreEvalGroup, {}},
     {GL_LIST_BIT, VO_RestoreListGroup, {}},
     {GL_TEXTURE_BIT, VO_RestoreTextureGroup, {{VO_SaveTextureClosures, 0}}},
 };

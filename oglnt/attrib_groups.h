@@ -52,6 +52,7 @@ void VO_RestoreViewportGroup(VO_AttribState& saved, const VO_ChangeTest& changed
 void VO_RestoreScissorGroup(VO_AttribState& saved, const VO_ChangeTest& changed);
 void VO_RestoreColorBufferGroup(VO_AttribState& saved, const VO_ChangeTest& changed);
 void VO_RestoreHintGroup(VO_AttribState& saved, const VO_ChangeTest& changed);
+void VO_RestoreEvalGroup(VO_AttribState& saved, const VO_ChangeTest& changed);
 void VO_RestoreListGroup(VO_AttribState& saved, const VO_ChangeTest& changed);
 void VO_RestoreTextureGroup(VO_AttribState& saved, const VO_ChangeTest& changed);
 

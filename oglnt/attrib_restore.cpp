@@ -208,6 +208,12 @@ void VO_RestoreHintGroup(VO_AttribState& saved, const VO_ChangeTest&) {
   std::copy_n(saved.hints, VO_HINTS, vo_currentContext->hints);
 }
 
+// The grids are read only by the mesh commands: they go back as they were.
+void VO_RestoreEvalGroup(VO_AttribState& saved, const VO_ChangeTest&) {
+  vo_liveState.mapGrid1 = saved.mapGrid1;
+  vo_liveState.mapGrid2 = saved.mapGrid2;
+}
+
 void VO_RestoreListGroup(VO_AttribState& saved, const VO_ChangeTest&) {
   vo_currentContext->listBase = saved.listBase;
 }

@@ -98,6 +98,9 @@ struct VO_AttribState {
   GLenum drawBufferMode;
   GLenum requestedDrawBuffer;
   GLenum hints[VO_HINTS];
+  // Evaluators: the grids (the map enables are among the enables).
+  VO_MapGrid1 mapGrid1;
+  VO_MapGrid2 mapGrid2;
   GLuint listBase;
   GLuint textureBindings[2];  // 1D, 2D
 };

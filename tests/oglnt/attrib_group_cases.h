@@ -195,9 +195,11 @@ inline const std::vector<GroupCase> kGroupCases = {
      [] {
        Gl<VO_CMD_Enable>()(GL_MAP1_VERTEX_3);
        Gl<VO_CMD_Enable>()(GL_AUTO_NORMAL);
+       Gl<VO_CMD_MapGrid1f>()(6, 0.25f, 0.75f);
+       Gl<VO_CMD_MapGrid2d>()(3, -1.0, 1.0, 5, 0.5, 2.0);
      },
      [](const C& c, const S& s) {
-       return WordsOf(c.map1Enables, c.autoNormalEnable, s.mapEnables);
+       return WordsOf(c.map1Enables, c.autoNormalEnable, s.mapEnables, s.mapGrid1, s.mapGrid2);
      }},
     {"List", GL_LIST_BIT, [] { vo_currentContext->listBase = 7; },
      [](const C& c, const S&) { return WordsOf(c.listBase); }},
