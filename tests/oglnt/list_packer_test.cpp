@@ -395,6 +395,47 @@ std::vector<ListCase> Cases() {
                        }
                      }
                    }});
+  cases.push_back({"MaterialInsideLitSpans",
+                   [] {
+                     Lit();
+                     const GLfloat diffuse[] = {0.8f, 0.8f, 0.8f, 1.0f};  // what the runs change
+                     Gl<VO_CMD_Materialfv>()(GL_FRONT_AND_BACK, GL_DIFFUSE, diffuse);
+                   },
+                   [] {
+                     for (GLenum mode : {GL_TRIANGLES, GL_TRIANGLE_STRIP}) {
+                       Gl<VO_CMD_Begin>()(mode);
+                       for (int i = 0; i < 21; ++i) {
+                         NormalOf(i);
+                         if (i % 5 == 3) {
+                           const GLfloat diffuse[] = {0.1f * static_cast<float>(i % 7), 0.5f, 0.2f, 1.0f};
+                           Gl<VO_CMD_Materialfv>()(GL_FRONT_AND_BACK, GL_DIFFUSE, diffuse);
+                         }
+                         Position(i, 20.0f, 30.0f);
+                       }
+                       Gl<VO_CMD_End>()();
+                     }
+                   }});
+  // Evaluated vertices inside a span take slots of the ring the packer does not see.
+  cases.push_back({"EvaluatorsInsideSpans",
+                   [] {
+                     const GLfloat points[] = {10.0f, 10.0f, 0.0f, 90.0f, 40.0f, 0.5f, 40.0f, 90.0f, 0.0f};
+                     const GLfloat colors[] = {1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 1.0f, 1.0f};
+                     Gl<VO_CMD_Map1f>()(GL_MAP1_VERTEX_3, 0.0f, 1.0f, 3, 3, points);
+                     Gl<VO_CMD_Map1f>()(GL_MAP1_COLOR_4, 0.0f, 1.0f, 4, 2, colors);
+                     Gl<VO_CMD_Enable>()(GL_MAP1_VERTEX_3);
+                     Gl<VO_CMD_Enable>()(GL_MAP1_COLOR_4);
+                   },
+                   [] {
+                     for (GLenum mode : {GL_TRIANGLES, GL_TRIANGLE_STRIP, GL_QUADS, GL_LINES}) {
+                       Gl<VO_CMD_Begin>()(mode);
+                       for (int i = 0; i < 26; ++i) {
+                         ColorOf(i);
+                         Position(i, 30.0f, 30.0f);
+                         if (i % 7 == 4) Gl<VO_CMD_EvalCoord1f>()(static_cast<float>(i) / 26.0f);
+                       }
+                       Gl<VO_CMD_End>()();
+                     }
+                   }});
   cases.push_back({"ClippedAtTheWindowEdges", nullptr, [] {
                      for (GLenum mode : {GL_TRIANGLE_STRIP, GL_TRIANGLES, GL_LINE_LOOP}) {
                        Gl<VO_CMD_Begin>()(mode);
