@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <type_traits>
 
 #include "dispatch_table.h"
@@ -77,10 +78,11 @@ inline constexpr VO_PnameRule vo_listPnameRules[] = {
     {VO_OP_TEX_GENDV, VO_TexGendvParamCount, 4, 8, 8},
 };
 
-constexpr const VO_PnameRule* VO_PnameRuleOf(uint32_t opcode) {
-  for (const VO_PnameRule& rule : vo_listPnameRules)
-    if (rule.opcode == opcode) return &rule;
-  return nullptr;
+// The index of an opcode's rule in vo_listPnameRules, or -1.
+constexpr int32_t VO_PnameRuleIndex(uint32_t opcode) {
+  for (int32_t i = 0; i < static_cast<int32_t>(std::size(vo_listPnameRules)); ++i)
+    if (vo_listPnameRules[i].opcode == opcode) return i;
+  return -1;
 }
 
 // The pixel-map records: the map size stored after the map name.

@@ -31,9 +31,10 @@ T Load(const uint8_t* p) {
 // The argument bytes of a variable record, from what it stores.
 template <uint32_t Opcode>
 uint32_t VariableBytes(const uint8_t* a) {
-  if constexpr (constexpr const VO_PnameRule* rule = VO_PnameRuleOf(Opcode); rule != nullptr) {
-    const int32_t k = rule->count(Load<GLenum>(a + rule->pnameAt));
-    return rule->lead + rule->valueBytes * static_cast<uint32_t>(k);
+  if constexpr (constexpr int32_t r = VO_PnameRuleIndex(Opcode); r >= 0) {
+    constexpr const VO_PnameRule& rule = vo_listPnameRules[r];
+    const int32_t k = rule.count(Load<GLenum>(a + rule.pnameAt));
+    return rule.lead + rule.valueBytes * static_cast<uint32_t>(k);
   } else if constexpr (Opcode == VO_OP_CALL_LISTS) {
     const int64_t bytes = VO_CallListsByteCount(Load<GLsizei>(a), Load<GLenum>(a + 4));
     return 8 + VO_Round4(static_cast<uint32_t>(bytes));

@@ -67,10 +67,10 @@ bool WriteVector(VO_Context* context, const Element* values, Args... args) {
   int64_t count = 0;
   if constexpr (kBytes != VO_LIST_VARIABLE) {
     count = (kBytes - kLead) / sizeof(Element);
-  } else if constexpr (constexpr const VO_PnameRule* rule = VO_PnameRuleOf(Opcode);
-                       rule != nullptr) {
-    static_assert(rule->lead == kLead && rule->valueBytes == sizeof(Element));
-    count = rule->count(VO_LoadRecordValue<GLenum>(lead.data() + rule->pnameAt));
+  } else if constexpr (constexpr int32_t r = VO_PnameRuleIndex(Opcode); r >= 0) {
+    constexpr const VO_PnameRule& rule = vo_listPnameRules[r];
+    static_assert(rule.lead == kLead && rule.valueBytes == sizeof(Element));
+    count = rule.count(VO_LoadRecordValue<GLenum>(lead.data() + rule.pnameAt));
     if (count < 0) {
       VO_CompileError(static_cast<GLenum>(-count));
       return false;
