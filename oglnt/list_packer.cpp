@@ -113,7 +113,7 @@ void Reorder(uint8_t* vertex, uint32_t history, uint32_t canonical) {
   uint8_t* first = vertex - total;
   uint8_t moved[kNormalBytes + kColorBytes + kTexCoordBytes];
   uint32_t written = 0;
-  // Canonical kinds, oldest first.
+  // The canonical kinds, newest first; they are written oldest first.
   uint32_t order[3];
   uint32_t m = 0;
   for (uint32_t h = canonical; h != 0; h >>= 8) order[m++] = h & 0xFF;
@@ -127,7 +127,7 @@ void Reorder(uint8_t* vertex, uint32_t history, uint32_t canonical) {
   std::memcpy(first, moved, total);
 }
 
-// Layout and first-record distance of a packed vertex by its history; -1: not packed.
+// The layout of a packed vertex by its history; -1: not packed.
 int32_t LayoutOf(uint32_t history) {
   switch (history) {
     case 0: return VO_LAYOUT_V3F;
