@@ -436,6 +436,11 @@ std::vector<ListCase> Cases() {
                        Gl<VO_CMD_End>()();
                      }
                    }});
+  // Records over several blocks: the first vertex after each boundary stays unpacked.
+  cases.push_back({"SpansAcrossBlocks", nullptr, [] {
+                     LayoutPrimitive(VO_LAYOUT_N3F_C4F_T2F_V3F, GL_TRIANGLE_STRIP, 400);
+                     LayoutPrimitive(VO_LAYOUT_C4F_V3F, GL_TRIANGLES, 600);
+                   }});
   cases.push_back({"ClippedAtTheWindowEdges", nullptr, [] {
                      for (GLenum mode : {GL_TRIANGLE_STRIP, GL_TRIANGLES, GL_LINE_LOOP}) {
                        Gl<VO_CMD_Begin>()(mode);
