@@ -34,6 +34,7 @@
 #include "raster_pos.h"
 #include "raster_state.h"
 #include "vof_list.h"
+#include "vof_list_state.h"
 #include "vex/evalVex.h"
 #include "pixel_commands.h"
 #include "read_pixels.h"
@@ -522,6 +523,21 @@ VO_REAL_ROUTINE(COMPILE, End, VO_CompileEnd)
 VO_REAL_ROUTINE(COMPILE, CallList, VO_CompileCallList)
 VO_REAL_ROUTINE(COMPILE, CallLists, VO_CompileCallLists)
 VO_REAL_ROUTINE(COMPILE, ListBase, VO_CompileListBase)
+// The state commands stored in GL order: one routine a row of kind STATE of the opcode table.
+#define VO_REAL_COMPILE_STATE(opcode, name, command, bytes, kind) \
+  VO_LIST_IF_STATE_##kind(VO_REAL_ROUTINE(COMPILE, command, VO_Compile##command))
+VO_LIST_COMMAND_OPCODES(VO_REAL_COMPILE_STATE)
+#undef VO_REAL_COMPILE_STATE
+VO_REAL_ROUTINE(COMPILE, ClipPlane, VO_CompileClipPlane)
+VO_REAL_ROUTINE(COMPILE, TexGend, VO_CompileTexGend)
+VO_REAL_ROUTINE(COMPILE, ColorMask, VO_CompileColorMask)
+VO_REAL_ROUTINE(COMPILE, MapGrid1d, VO_CompileMapGrid1d)
+VO_REAL_ROUTINE(COMPILE, MapGrid2d, VO_CompileMapGrid2d)
+VO_REAL_ROUTINE(COMPILE, PrioritizeTextures, VO_CompilePrioritizeTextures)
+VO_REAL_ROUTINE(COMPILE, EvalCoord1d, VO_CompileEvalCoord1d)
+VO_REAL_ROUTINE(COMPILE, EvalCoord1f, VO_CompileEvalCoord1f)
+VO_REAL_ROUTINE(COMPILE, EvalCoord2d, VO_CompileEvalCoord2d)
+VO_REAL_ROUTINE(COMPILE, EvalCoord2f, VO_CompileEvalCoord2f)
 // The attribute stack.
 VO_REAL_ROUTINE(PLAIN, PushAttrib, VO_PushAttrib)
 VO_REAL_ROUTINE(PLAIN, PopAttrib, VO_PopAttrib)

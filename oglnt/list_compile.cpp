@@ -6,6 +6,7 @@
 #include "context.h"
 #include "current_context.h"
 #include "list.h"
+#include "list_compile_steps.h"
 #include "list_opcodes.h"
 #include "list_stored.h"
 #include "memory.h"
@@ -169,6 +170,12 @@ bool VO_MakeRoomForRecord(VO_Context* context, uint32_t bytes) {
   const VO_ListBlock* block = context->compilingList->currentBlock;
   if (uint64_t{block->Free()} >= uint64_t{bytes} + VO_LIST_RECORD_HEADROOM) return true;
   return VO_ReserveListSpace(context, bytes + VO_LIST_RECORD_HEADROOM);
+}
+
+void VO_ForgetTextureState(VO_Context* context) {
+  if (context->compilingList != nullptr) {
+    context->compilingList->stored->flags &= ~VO_STORED_TEXTURE_STATE_RECORDED;
+  }
 }
 
 void VO_CompileError(GLenum code) {

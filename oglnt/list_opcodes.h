@@ -14,9 +14,11 @@ inline constexpr uint32_t VO_LIST_VARIABLE = 0xFFFFFFFFu;
 
 // X(opcode, name, command, argument bytes, kind); kinds:
 //   REISSUE  the stored arguments go to the command's slot of the context's execDispatch
+//   STATE    re-issued the same way; a state command, whose compile routine this row also
+//            gives: it stores the arguments in GL order (vectors by their value count)
 //   SETTER   the geometry pipeline's direct vector setter of the attribute (the fast routine)
-//   CUSTOM   re-issued through execDispatch from a layout of its own (doubles first, packed
-//            booleans, two arrays)
+//   CUSTOM   a state command re-issued through execDispatch from a layout of its own
+//            (doubles first, packed booleans, two arrays), compiled into that layout
 //   OWN      an executor of the list code (the nesting-aware calls)
 //   LATER    image, map, array and texture-image records, executed by their own work
 #define VO_LIST_COMMAND_OPCODES(X)                                                                \
@@ -98,130 +100,130 @@ inline constexpr uint32_t VO_LIST_VARIABLE = 0xFFFFFFFFu;
   X(75, VERTEX4IV, Vertex4iv, 16, SETTER)                                                         \
   X(76, VERTEX4SV, Vertex4sv, 8, SETTER)                                                          \
   X(77, CLIP_PLANE, ClipPlane, 36, CUSTOM)                                                        \
-  X(78, COLOR_MATERIAL, ColorMaterial, 8, REISSUE)                                                \
-  X(79, CULL_FACE, CullFace, 4, REISSUE)                                                          \
-  X(80, FOGF, Fogf, 8, REISSUE)                                                                   \
-  X(81, FOGFV, Fogfv, VO_LIST_VARIABLE, REISSUE)                                                  \
-  X(82, FOGI, Fogi, 8, REISSUE)                                                                   \
-  X(83, FOGIV, Fogiv, VO_LIST_VARIABLE, REISSUE)                                                  \
-  X(84, FRONT_FACE, FrontFace, 4, REISSUE)                                                        \
-  X(85, HINT, Hint, 8, REISSUE)                                                                   \
-  X(86, LIGHTF, Lightf, 12, REISSUE)                                                              \
-  X(87, LIGHTFV, Lightfv, VO_LIST_VARIABLE, REISSUE)                                              \
-  X(88, LIGHTI, Lighti, 12, REISSUE)                                                              \
-  X(89, LIGHTIV, Lightiv, VO_LIST_VARIABLE, REISSUE)                                              \
-  X(90, LIGHT_MODELF, LightModelf, 8, REISSUE)                                                    \
-  X(91, LIGHT_MODELFV, LightModelfv, VO_LIST_VARIABLE, REISSUE)                                   \
-  X(92, LIGHT_MODELI, LightModeli, 8, REISSUE)                                                    \
-  X(93, LIGHT_MODELIV, LightModeliv, VO_LIST_VARIABLE, REISSUE)                                   \
-  X(94, LINE_STIPPLE, LineStipple, 8, REISSUE)                                                    \
-  X(95, LINE_WIDTH, LineWidth, 4, REISSUE)                                                        \
-  X(96, MATERIALF, Materialf, 12, REISSUE)                                                        \
-  X(97, MATERIALFV, Materialfv, VO_LIST_VARIABLE, REISSUE)                                        \
-  X(98, MATERIALI, Materiali, 12, REISSUE)                                                        \
-  X(99, MATERIALIV, Materialiv, VO_LIST_VARIABLE, REISSUE)                                        \
-  X(100, POINT_SIZE, PointSize, 4, REISSUE)                                                       \
-  X(101, POLYGON_MODE, PolygonMode, 8, REISSUE)                                                   \
+  X(78, COLOR_MATERIAL, ColorMaterial, 8, STATE)                                                  \
+  X(79, CULL_FACE, CullFace, 4, STATE)                                                            \
+  X(80, FOGF, Fogf, 8, STATE)                                                                     \
+  X(81, FOGFV, Fogfv, VO_LIST_VARIABLE, STATE)                                                    \
+  X(82, FOGI, Fogi, 8, STATE)                                                                     \
+  X(83, FOGIV, Fogiv, VO_LIST_VARIABLE, STATE)                                                    \
+  X(84, FRONT_FACE, FrontFace, 4, STATE)                                                          \
+  X(85, HINT, Hint, 8, STATE)                                                                     \
+  X(86, LIGHTF, Lightf, 12, STATE)                                                                \
+  X(87, LIGHTFV, Lightfv, VO_LIST_VARIABLE, STATE)                                                \
+  X(88, LIGHTI, Lighti, 12, STATE)                                                                \
+  X(89, LIGHTIV, Lightiv, VO_LIST_VARIABLE, STATE)                                                \
+  X(90, LIGHT_MODELF, LightModelf, 8, STATE)                                                      \
+  X(91, LIGHT_MODELFV, LightModelfv, VO_LIST_VARIABLE, STATE)                                     \
+  X(92, LIGHT_MODELI, LightModeli, 8, STATE)                                                      \
+  X(93, LIGHT_MODELIV, LightModeliv, VO_LIST_VARIABLE, STATE)                                     \
+  X(94, LINE_STIPPLE, LineStipple, 8, STATE)                                                      \
+  X(95, LINE_WIDTH, LineWidth, 4, STATE)                                                          \
+  X(96, MATERIALF, Materialf, 12, STATE)                                                          \
+  X(97, MATERIALFV, Materialfv, VO_LIST_VARIABLE, STATE)                                          \
+  X(98, MATERIALI, Materiali, 12, STATE)                                                          \
+  X(99, MATERIALIV, Materialiv, VO_LIST_VARIABLE, STATE)                                          \
+  X(100, POINT_SIZE, PointSize, 4, STATE)                                                         \
+  X(101, POLYGON_MODE, PolygonMode, 8, STATE)                                                     \
   X(102, POLYGON_STIPPLE, PolygonStipple, VO_LIST_VARIABLE, LATER)                                \
-  X(103, SCISSOR, Scissor, 16, REISSUE)                                                           \
-  X(104, SHADE_MODEL, ShadeModel, 4, REISSUE)                                                     \
-  X(105, TEX_PARAMETERF, TexParameterf, 12, REISSUE)                                              \
-  X(106, TEX_PARAMETERFV, TexParameterfv, VO_LIST_VARIABLE, REISSUE)                              \
-  X(107, TEX_PARAMETERI, TexParameteri, 12, REISSUE)                                              \
-  X(108, TEX_PARAMETERIV, TexParameteriv, VO_LIST_VARIABLE, REISSUE)                              \
+  X(103, SCISSOR, Scissor, 16, STATE)                                                             \
+  X(104, SHADE_MODEL, ShadeModel, 4, STATE)                                                       \
+  X(105, TEX_PARAMETERF, TexParameterf, 12, STATE)                                                \
+  X(106, TEX_PARAMETERFV, TexParameterfv, VO_LIST_VARIABLE, STATE)                                \
+  X(107, TEX_PARAMETERI, TexParameteri, 12, STATE)                                                \
+  X(108, TEX_PARAMETERIV, TexParameteriv, VO_LIST_VARIABLE, STATE)                                \
   X(109, TEX_IMAGE1D, TexImage1D, 8, LATER)                                                       \
   X(110, TEX_IMAGE2D, TexImage2D, 8, LATER)                                                       \
-  X(111, TEX_ENVF, TexEnvf, 12, REISSUE)                                                          \
-  X(112, TEX_ENVFV, TexEnvfv, VO_LIST_VARIABLE, REISSUE)                                          \
-  X(113, TEX_ENVI, TexEnvi, 12, REISSUE)                                                          \
-  X(114, TEX_ENVIV, TexEnviv, VO_LIST_VARIABLE, REISSUE)                                          \
+  X(111, TEX_ENVF, TexEnvf, 12, STATE)                                                            \
+  X(112, TEX_ENVFV, TexEnvfv, VO_LIST_VARIABLE, STATE)                                            \
+  X(113, TEX_ENVI, TexEnvi, 12, STATE)                                                            \
+  X(114, TEX_ENVIV, TexEnviv, VO_LIST_VARIABLE, STATE)                                            \
   X(115, TEX_GEND, TexGend, 16, CUSTOM)                                                           \
-  X(116, TEX_GENDV, TexGendv, VO_LIST_VARIABLE, REISSUE)                                          \
-  X(117, TEX_GENF, TexGenf, 12, REISSUE)                                                          \
-  X(118, TEX_GENFV, TexGenfv, VO_LIST_VARIABLE, REISSUE)                                          \
-  X(119, TEX_GENI, TexGeni, 12, REISSUE)                                                          \
-  X(120, TEX_GENIV, TexGeniv, VO_LIST_VARIABLE, REISSUE)                                          \
-  X(121, INIT_NAMES, InitNames, 0, REISSUE)                                                       \
-  X(122, LOAD_NAME, LoadName, 4, REISSUE)                                                         \
-  X(123, PASS_THROUGH, PassThrough, 4, REISSUE)                                                   \
-  X(124, POP_NAME, PopName, 0, REISSUE)                                                           \
-  X(125, PUSH_NAME, PushName, 4, REISSUE)                                                         \
-  X(126, DRAW_BUFFER, DrawBuffer, 4, REISSUE)                                                     \
-  X(127, CLEAR, Clear, 4, REISSUE)                                                                \
-  X(128, CLEAR_ACCUM, ClearAccum, 16, REISSUE)                                                    \
-  X(129, CLEAR_INDEX, ClearIndex, 4, REISSUE)                                                     \
-  X(130, CLEAR_COLOR, ClearColor, 16, REISSUE)                                                    \
-  X(131, CLEAR_STENCIL, ClearStencil, 4, REISSUE)                                                 \
-  X(132, CLEAR_DEPTH, ClearDepth, 8, REISSUE)                                                     \
-  X(133, STENCIL_MASK, StencilMask, 4, REISSUE)                                                   \
+  X(116, TEX_GENDV, TexGendv, VO_LIST_VARIABLE, STATE)                                            \
+  X(117, TEX_GENF, TexGenf, 12, STATE)                                                            \
+  X(118, TEX_GENFV, TexGenfv, VO_LIST_VARIABLE, STATE)                                            \
+  X(119, TEX_GENI, TexGeni, 12, STATE)                                                            \
+  X(120, TEX_GENIV, TexGeniv, VO_LIST_VARIABLE, STATE)                                            \
+  X(121, INIT_NAMES, InitNames, 0, STATE)                                                         \
+  X(122, LOAD_NAME, LoadName, 4, STATE)                                                           \
+  X(123, PASS_THROUGH, PassThrough, 4, STATE)                                                     \
+  X(124, POP_NAME, PopName, 0, STATE)                                                             \
+  X(125, PUSH_NAME, PushName, 4, STATE)                                                           \
+  X(126, DRAW_BUFFER, DrawBuffer, 4, STATE)                                                       \
+  X(127, CLEAR, Clear, 4, STATE)                                                                  \
+  X(128, CLEAR_ACCUM, ClearAccum, 16, STATE)                                                      \
+  X(129, CLEAR_INDEX, ClearIndex, 4, STATE)                                                       \
+  X(130, CLEAR_COLOR, ClearColor, 16, STATE)                                                      \
+  X(131, CLEAR_STENCIL, ClearStencil, 4, STATE)                                                   \
+  X(132, CLEAR_DEPTH, ClearDepth, 8, STATE)                                                       \
+  X(133, STENCIL_MASK, StencilMask, 4, STATE)                                                     \
   X(134, COLOR_MASK, ColorMask, 4, CUSTOM)                                                        \
-  X(135, DEPTH_MASK, DepthMask, 4, REISSUE)                                                       \
-  X(136, INDEX_MASK, IndexMask, 4, REISSUE)                                                       \
-  X(137, ACCUM, Accum, 8, REISSUE)                                                                \
-  X(138, DISABLE, Disable, 4, REISSUE)                                                            \
-  X(139, ENABLE, Enable, 4, REISSUE)                                                              \
-  X(140, POP_ATTRIB, PopAttrib, 0, REISSUE)                                                       \
-  X(141, PUSH_ATTRIB, PushAttrib, 4, REISSUE)                                                     \
+  X(135, DEPTH_MASK, DepthMask, 4, STATE)                                                         \
+  X(136, INDEX_MASK, IndexMask, 4, STATE)                                                         \
+  X(137, ACCUM, Accum, 8, STATE)                                                                  \
+  X(138, DISABLE, Disable, 4, STATE)                                                              \
+  X(139, ENABLE, Enable, 4, STATE)                                                                \
+  X(140, POP_ATTRIB, PopAttrib, 0, STATE)                                                         \
+  X(141, PUSH_ATTRIB, PushAttrib, 4, STATE)                                                       \
   X(142, MAP1D, Map1d, VO_LIST_VARIABLE, LATER)                                                   \
   X(143, MAP1F, Map1f, VO_LIST_VARIABLE, LATER)                                                   \
   X(144, MAP2D, Map2d, VO_LIST_VARIABLE, LATER)                                                   \
   X(145, MAP2F, Map2f, VO_LIST_VARIABLE, LATER)                                                   \
   X(146, MAP_GRID1D, MapGrid1d, 20, CUSTOM)                                                       \
-  X(147, MAP_GRID1F, MapGrid1f, 12, REISSUE)                                                      \
+  X(147, MAP_GRID1F, MapGrid1f, 12, STATE)                                                        \
   X(148, MAP_GRID2D, MapGrid2d, 40, CUSTOM)                                                       \
-  X(149, MAP_GRID2F, MapGrid2f, 24, REISSUE)                                                      \
-  X(150, EVAL_COORD1DV, EvalCoord1dv, 8, REISSUE)                                                 \
-  X(151, EVAL_COORD1FV, EvalCoord1fv, 4, REISSUE)                                                 \
-  X(152, EVAL_COORD2DV, EvalCoord2dv, 16, REISSUE)                                                \
-  X(153, EVAL_COORD2FV, EvalCoord2fv, 8, REISSUE)                                                 \
-  X(154, EVAL_MESH1, EvalMesh1, 12, REISSUE)                                                      \
-  X(155, EVAL_POINT1, EvalPoint1, 4, REISSUE)                                                     \
-  X(156, EVAL_MESH2, EvalMesh2, 20, REISSUE)                                                      \
-  X(157, EVAL_POINT2, EvalPoint2, 8, REISSUE)                                                     \
-  X(158, ALPHA_FUNC, AlphaFunc, 8, REISSUE)                                                       \
-  X(159, BLEND_FUNC, BlendFunc, 8, REISSUE)                                                       \
-  X(160, LOGIC_OP, LogicOp, 4, REISSUE)                                                           \
-  X(161, STENCIL_FUNC, StencilFunc, 12, REISSUE)                                                  \
-  X(162, STENCIL_OP, StencilOp, 12, REISSUE)                                                      \
-  X(163, DEPTH_FUNC, DepthFunc, 4, REISSUE)                                                       \
-  X(164, PIXEL_ZOOM, PixelZoom, 8, REISSUE)                                                       \
-  X(165, PIXEL_TRANSFERF, PixelTransferf, 8, REISSUE)                                             \
-  X(166, PIXEL_TRANSFERI, PixelTransferi, 8, REISSUE)                                             \
-  X(167, PIXEL_MAPFV, PixelMapfv, VO_LIST_VARIABLE, REISSUE)                                      \
-  X(168, PIXEL_MAPUIV, PixelMapuiv, VO_LIST_VARIABLE, REISSUE)                                    \
-  X(169, PIXEL_MAPUSV, PixelMapusv, VO_LIST_VARIABLE, REISSUE)                                    \
-  X(170, READ_BUFFER, ReadBuffer, 4, REISSUE)                                                     \
-  X(171, COPY_PIXELS, CopyPixels, 20, REISSUE)                                                    \
+  X(149, MAP_GRID2F, MapGrid2f, 24, STATE)                                                        \
+  X(150, EVAL_COORD1DV, EvalCoord1dv, 8, STATE)                                                   \
+  X(151, EVAL_COORD1FV, EvalCoord1fv, 4, STATE)                                                   \
+  X(152, EVAL_COORD2DV, EvalCoord2dv, 16, STATE)                                                  \
+  X(153, EVAL_COORD2FV, EvalCoord2fv, 8, STATE)                                                   \
+  X(154, EVAL_MESH1, EvalMesh1, 12, STATE)                                                        \
+  X(155, EVAL_POINT1, EvalPoint1, 4, STATE)                                                       \
+  X(156, EVAL_MESH2, EvalMesh2, 20, STATE)                                                        \
+  X(157, EVAL_POINT2, EvalPoint2, 8, STATE)                                                       \
+  X(158, ALPHA_FUNC, AlphaFunc, 8, STATE)                                                         \
+  X(159, BLEND_FUNC, BlendFunc, 8, STATE)                                                         \
+  X(160, LOGIC_OP, LogicOp, 4, STATE)                                                             \
+  X(161, STENCIL_FUNC, StencilFunc, 12, STATE)                                                    \
+  X(162, STENCIL_OP, StencilOp, 12, STATE)                                                        \
+  X(163, DEPTH_FUNC, DepthFunc, 4, STATE)                                                         \
+  X(164, PIXEL_ZOOM, PixelZoom, 8, STATE)                                                         \
+  X(165, PIXEL_TRANSFERF, PixelTransferf, 8, STATE)                                               \
+  X(166, PIXEL_TRANSFERI, PixelTransferi, 8, STATE)                                               \
+  X(167, PIXEL_MAPFV, PixelMapfv, VO_LIST_VARIABLE, STATE)                                        \
+  X(168, PIXEL_MAPUIV, PixelMapuiv, VO_LIST_VARIABLE, STATE)                                      \
+  X(169, PIXEL_MAPUSV, PixelMapusv, VO_LIST_VARIABLE, STATE)                                      \
+  X(170, READ_BUFFER, ReadBuffer, 4, STATE)                                                       \
+  X(171, COPY_PIXELS, CopyPixels, 20, STATE)                                                      \
   X(172, DRAW_PIXELS, DrawPixels, 4, LATER)                                                       \
-  X(173, DEPTH_RANGE, DepthRange, 16, REISSUE)                                                    \
-  X(174, FRUSTUM, Frustum, 48, REISSUE)                                                           \
-  X(175, LOAD_IDENTITY, LoadIdentity, 0, REISSUE)                                                 \
-  X(176, LOAD_MATRIXF, LoadMatrixf, 64, REISSUE)                                                  \
-  X(177, LOAD_MATRIXD, LoadMatrixd, 128, REISSUE)                                                 \
-  X(178, MATRIX_MODE, MatrixMode, 4, REISSUE)                                                     \
-  X(179, MULT_MATRIXF, MultMatrixf, 64, REISSUE)                                                  \
-  X(180, MULT_MATRIXD, MultMatrixd, 128, REISSUE)                                                 \
-  X(181, ORTHO, Ortho, 48, REISSUE)                                                               \
-  X(182, POP_MATRIX, PopMatrix, 0, REISSUE)                                                       \
-  X(183, PUSH_MATRIX, PushMatrix, 0, REISSUE)                                                     \
-  X(184, ROTATED, Rotated, 32, REISSUE)                                                           \
-  X(185, ROTATEF, Rotatef, 16, REISSUE)                                                           \
-  X(186, SCALED, Scaled, 24, REISSUE)                                                             \
-  X(187, SCALEF, Scalef, 12, REISSUE)                                                             \
-  X(188, TRANSLATED, Translated, 24, REISSUE)                                                     \
-  X(189, TRANSLATEF, Translatef, 12, REISSUE)                                                     \
-  X(190, VIEWPORT, Viewport, 16, REISSUE)                                                         \
-  X(191, POLYGON_OFFSET, PolygonOffset, 8, REISSUE)                                               \
+  X(173, DEPTH_RANGE, DepthRange, 16, STATE)                                                      \
+  X(174, FRUSTUM, Frustum, 48, STATE)                                                             \
+  X(175, LOAD_IDENTITY, LoadIdentity, 0, STATE)                                                   \
+  X(176, LOAD_MATRIXF, LoadMatrixf, 64, STATE)                                                    \
+  X(177, LOAD_MATRIXD, LoadMatrixd, 128, STATE)                                                   \
+  X(178, MATRIX_MODE, MatrixMode, 4, STATE)                                                       \
+  X(179, MULT_MATRIXF, MultMatrixf, 64, STATE)                                                    \
+  X(180, MULT_MATRIXD, MultMatrixd, 128, STATE)                                                   \
+  X(181, ORTHO, Ortho, 48, STATE)                                                                 \
+  X(182, POP_MATRIX, PopMatrix, 0, STATE)                                                         \
+  X(183, PUSH_MATRIX, PushMatrix, 0, STATE)                                                       \
+  X(184, ROTATED, Rotated, 32, STATE)                                                             \
+  X(185, ROTATEF, Rotatef, 16, STATE)                                                             \
+  X(186, SCALED, Scaled, 24, STATE)                                                               \
+  X(187, SCALEF, Scalef, 12, STATE)                                                               \
+  X(188, TRANSLATED, Translated, 24, STATE)                                                       \
+  X(189, TRANSLATEF, Translatef, 12, STATE)                                                       \
+  X(190, VIEWPORT, Viewport, 16, STATE)                                                           \
+  X(191, POLYGON_OFFSET, PolygonOffset, 8, STATE)                                                 \
   X(192, ARRAY_ELEMENT, ArrayElement, 4, LATER)                                                   \
   X(193, DRAW_ARRAYS, DrawArrays, 4, LATER)                                                       \
   X(194, DRAW_ELEMENTS, DrawElements, 4, LATER)                                                   \
   X(195, TEX_SUB_IMAGE1D, TexSubImage1D, VO_LIST_VARIABLE, LATER)                                 \
   X(196, TEX_SUB_IMAGE2D, TexSubImage2D, VO_LIST_VARIABLE, LATER)                                 \
-  X(197, COPY_TEX_IMAGE1D, CopyTexImage1D, 28, REISSUE)                                           \
-  X(198, COPY_TEX_IMAGE2D, CopyTexImage2D, 32, REISSUE)                                           \
-  X(199, COPY_TEX_SUB_IMAGE1D, CopyTexSubImage1D, 24, REISSUE)                                    \
-  X(200, COPY_TEX_SUB_IMAGE2D, CopyTexSubImage2D, 32, REISSUE)                                    \
-  X(201, BIND_TEXTURE, BindTexture, 8, REISSUE)                                                   \
+  X(197, COPY_TEX_IMAGE1D, CopyTexImage1D, 28, STATE)                                             \
+  X(198, COPY_TEX_IMAGE2D, CopyTexImage2D, 32, STATE)                                             \
+  X(199, COPY_TEX_SUB_IMAGE1D, CopyTexSubImage1D, 24, STATE)                                      \
+  X(200, COPY_TEX_SUB_IMAGE2D, CopyTexSubImage2D, 32, STATE)                                      \
+  X(201, BIND_TEXTURE, BindTexture, 8, STATE)                                                     \
   X(202, PRIORITIZE_TEXTURES, PrioritizeTextures, VO_LIST_VARIABLE, CUSTOM)
 
 #define VO_LIST_OPCODE_ENUMERATOR(opcode, name, command, bytes, kind) VO_OP_##name = opcode,

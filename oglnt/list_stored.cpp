@@ -6,7 +6,7 @@
 #include "current_context.h"
 #include "list.h"
 #include "memory.h"
-#include "placeholder_vertex_run_packer.h"
+#include "list_packer.h"
 
 VO_StoredList* VO_CreateStoredList(uint32_t name) {
   VO_Context* context = vo_currentContext;
@@ -40,7 +40,7 @@ bool VO_NoteListRecord(uint8_t* record, uint8_t* cursor) {
 void VO_FinishStoredList(VO_Context* context, VO_List* list) {
   VO_StoredList* stored = list->stored;
   if (stored->lastRun != nullptr) context->hooks.listNodeCloseHook(context, stored->lastRun);
-  VO_Placeholder_PackVertexRuns(list);
+  VO_PackVertexRuns(list);
   context->hooks.listFinishHook(context, stored);
 }
 

@@ -10,10 +10,12 @@
 #include "current_context.h"
 #include "dispatch_table.h"
 #include "geometry/current_attributes.h"
+#include "geometry/packed_executors.h"
 #include "geometry/vertex_entry.h"
 #include "list_execute.h"
 #include "list_opcodes.h"
 #include "list_param_counts.h"
+#include "list_record_layout.h"
 #include "placeholder_list_records.h"
 #include "state_block.h"
 
@@ -21,60 +23,25 @@ namespace {
 
 template <typename T>
 T Load(const uint8_t* p) {
-  T value;
-  std::memcpy(&value, p, sizeof value);
-  return value;
+  return VO_LoadRecordValue<T>(p);
 }
 
 // ---- Argument bytes ------------------------------------------------------------------------
 
-// A vector record whose value count follows from a pname stored `pnameAt` bytes in: `lead`
-// words ahead of the values, each value `valueBytes` long.
-struct PnameRule {
-  uint32_t opcode;
-  int32_t (*count)(GLenum);
-  uint32_t pnameAt;
-  uint32_t lead;
-  uint32_t valueBytes;
-};
-
-constexpr PnameRule kPnameRules[] = {
-    {VO_OP_FOGFV, VO_FogfvParamCount, 0, 4, 4},
-    {VO_OP_FOGIV, VO_FogivParamCount, 0, 4, 4},
-    {VO_OP_LIGHT_MODELFV, VO_LightModelfvParamCount, 0, 4, 4},
-    {VO_OP_LIGHT_MODELIV, VO_LightModelivParamCount, 0, 4, 4},
-    {VO_OP_LIGHTFV, VO_LightfvParamCount, 4, 8, 4},
-    {VO_OP_LIGHTIV, VO_LightivParamCount, 4, 8, 4},
-    {VO_OP_MATERIALFV, VO_MaterialfvParamCount, 4, 8, 4},
-    {VO_OP_MATERIALIV, VO_MaterialivParamCount, 4, 8, 4},
-    {VO_OP_TEX_PARAMETERFV, VO_TexParameterfvParamCount, 4, 8, 4},
-    {VO_OP_TEX_PARAMETERIV, VO_TexParameterivParamCount, 4, 8, 4},
-    {VO_OP_TEX_ENVFV, VO_TexEnvfvParamCount, 4, 8, 4},
-    {VO_OP_TEX_ENVIV, VO_TexEnvivParamCount, 4, 8, 4},
-    {VO_OP_TEX_GENFV, VO_TexGenfvParamCount, 4, 8, 4},
-    {VO_OP_TEX_GENIV, VO_TexGenivParamCount, 4, 8, 4},
-    {VO_OP_TEX_GENDV, VO_TexGendvParamCount, 4, 8, 8},
-};
-
-constexpr const PnameRule* PnameRuleOf(uint32_t opcode) {
-  for (const PnameRule& rule : kPnameRules)
-    if (rule.opcode == opcode) return &rule;
-  return nullptr;
-}
-
 // The argument bytes of a variable record, from what it stores.
 template <uint32_t Opcode>
 uint32_t VariableBytes(const uint8_t* a) {
-  if constexpr (constexpr const PnameRule* rule = PnameRuleOf(Opcode); rule != nullptr) {
-    const int32_t k = rule->count(Load<GLenum>(a + rule->pnameAt));
-    return rule->lead + rule->valueBytes * static_cast<uint32_t>(k);
+  if constexpr (constexpr int32_t r = VO_PnameRuleIndex(Opcode); r >= 0) {
+    constexpr const VO_PnameRule& rule = vo_listPnameRules[r];
+    const int32_t k = rule.count(Load<GLenum>(a + rule.pnameAt));
+    return rule.lead + rule.valueBytes * static_cast<uint32_t>(k);
   } else if constexpr (Opcode == VO_OP_CALL_LISTS) {
     const int64_t bytes = VO_CallListsByteCount(Load<GLsizei>(a), Load<GLenum>(a + 4));
     return 8 + VO_Round4(static_cast<uint32_t>(bytes));
   } else if constexpr (Opcode == VO_OP_PIXEL_MAPFV || Opcode == VO_OP_PIXEL_MAPUIV) {
-    return 8 + 4 * Load<uint32_t>(a + 4);
+    return 8 + 4 * Load<uint32_t>(a + VO_PIXEL_MAP_SIZE_AT);
   } else if constexpr (Opcode == VO_OP_PIXEL_MAPUSV) {
-    return 8 + VO_Round4(2 * Load<uint32_t>(a + 4));
+    return 8 + VO_Round4(2 * Load<uint32_t>(a + VO_PIXEL_MAP_SIZE_AT));
   } else if constexpr (Opcode == VO_OP_PRIORITIZE_TEXTURES) {
     return 4 + 8 * Load<uint32_t>(a);
   } else if constexpr (Opcode == VO_OP_TEX_SUB_IMAGE1D) {
@@ -103,22 +70,6 @@ uint32_t ArgumentBytes(const uint8_t* a) {
 
 // ---- Re-issue through execDispatch -----------------------------------------------------------
 
-// Bytes an argument of this type takes in a record where the layout is the GL order. Only the
-// two-corner rectangle records have an array that is not the last argument.
-template <typename T>
-constexpr uint32_t StoredBytes() {
-  if constexpr (std::is_pointer_v<T>) {
-    using Element = std::remove_cv_t<std::remove_pointer_t<T>>;
-    if constexpr (std::is_void_v<Element>) {
-      return 0;
-    } else {
-      return 2 * sizeof(Element);
-    }
-  } else {
-    return sizeof(T) == 8 ? 8 : 4;
-  }
-}
-
 template <typename T>
 T LoadArgument(const uint8_t* p) {
   if constexpr (std::is_pointer_v<T>) {
@@ -137,12 +88,7 @@ template <uint32_t Command, typename Fn = VO_CommandFn<Command>>
 struct Reissue;
 template <uint32_t Command, typename Result, typename... Args>
 struct Reissue<Command, Result(Args...)> {
-  static constexpr std::array<uint32_t, sizeof...(Args) + 1> kOffsets = [] {
-    std::array<uint32_t, sizeof...(Args) + 1> offsets{};
-    const uint32_t sizes[] = {StoredBytes<Args>()..., 0};
-    for (size_t i = 1; i < offsets.size(); ++i) offsets[i] = offsets[i - 1] + sizes[i - 1];
-    return offsets;
-  }();
+  static constexpr auto kOffsets = VO_RecordLayout<Command>::kOffsets;
 
   template <size_t... I>
   static void Call(const uint8_t* a, std::index_sequence<I...>) {
@@ -224,22 +170,28 @@ uint32_t PointerRecordBytes(const uint8_t* /*args*/) { return 4; }
 // Opcode 211 has no writer: it performs nothing and steps as a bitmap record.
 uint32_t ExecuteBitmapPrepared(const uint8_t* a) { return VariableBytes<VO_OP_BITMAP>(a); }
 
-uint32_t ExecuteSkip(const uint8_t* a) { return Load<uint32_t>(a); }
-
 template <uint32_t Bytes>
 uint32_t GroupBytes(const uint8_t* /*args*/) {
   return Bytes;
 }
 
-template <uint32_t First, uint32_t Bytes>
-uint32_t ExecutePackedPlaceholder(const uint8_t* a) {
-  return VO_Placeholder_ExecuteListRecord<First, GroupBytes<Bytes>>(a);
+// The geometry pipeline's executors of the packed vertex records and the skip record, which
+// read the argument area as words.
+template <VO_PackedExecutor Executor>
+uint32_t Packed(const uint8_t* a) {
+  return Executor(reinterpret_cast<const uint32_t*>(a));
 }
+
+#define VO_LIST_LAYOUT_AGREES(layout, bytes) \
+  static_assert(4 * vo_packedLayouts[VO_LAYOUT_##layout].words == (bytes));
+VO_LIST_PACKED_LAYOUTS(VO_LIST_LAYOUT_AGREES)
+#undef VO_LIST_LAYOUT_AGREES
 
 }  // namespace
 
 #define VO_LIST_EXEC_REISSUE(opcode, command, bytes) \
   &ExecuteReissued<opcode, VO_CMD_##command, bytes>
+#define VO_LIST_EXEC_STATE VO_LIST_EXEC_REISSUE
 #define VO_LIST_EXEC_CUSTOM(opcode, command, bytes) &ExecuteCustom<opcode>
 #define VO_LIST_EXEC_LATER(opcode, command, bytes) \
   &VO_Placeholder_ExecuteListRecord<opcode, ArgumentBytes<opcode, bytes>>
@@ -250,18 +202,16 @@ uint32_t ExecutePackedPlaceholder(const uint8_t* a) {
 #define VO_LIST_SIZE_ROW(opcode, name, command, bytes, kind) &ArgumentBytes<opcode, bytes>,
 #define VO_LIST_PACKED_SIZE_ROW(layout, bytes) &GroupBytes<bytes>,
 
-#define VO_LIST_PACKED_ROW(first, layout, bytes) \
-  &ExecutePackedPlaceholder<first + VO_LAYOUT_##layout, bytes>,
-#define VO_LIST_GROUP_ROW(layout, bytes) VO_LIST_PACKED_ROW(VO_OP_V3F, layout, bytes)
-#define VO_LIST_RESTART_ROW(layout, bytes) VO_LIST_PACKED_ROW(VO_OP_RESTART_V3F, layout, bytes)
-#define VO_LIST_REPEAT_ROW(layout, bytes) VO_LIST_PACKED_ROW(VO_OP_REPEAT_V3F, layout, bytes)
-#define VO_LIST_RUN_ROW(layout, bytes) VO_LIST_PACKED_ROW(VO_OP_RUN_V3F, layout, bytes)
+#define VO_LIST_GROUP_ROW(name) &Packed<VO_Execute##name>,
+#define VO_LIST_RESTART_ROW(name) &Packed<VO_ExecuteRestart##name>,
+#define VO_LIST_REPEAT_ROW(name) &Packed<VO_ExecuteRepeat##name>,
+#define VO_LIST_RUN_ROW(name) &Packed<VO_ExecuteRun##name>,
 
 #define VO_LIST_COUNT_ROW(opcode, name, command, bytes, kind) +1
 static_assert(0 VO_LIST_COMMAND_OPCODES(VO_LIST_COUNT_ROW) == VO_LIST_COMMAND_OPCODE_COUNT &&
                   VO_OP_PRIORITIZE_TEXTURES + 1 == VO_LIST_COMMAND_OPCODE_COUNT,
               "the GL-command opcodes run from 0 without a gap");
-static_assert(VO_OP_RUN_V3F + VO_LIST_PACKED_LAYOUT_COUNT == VO_OP_SKIP);
+static_assert(uint32_t{VO_OP_RUN_V3F} + VO_LIST_PACKED_LAYOUT_COUNT == VO_OP_SKIP);
 
 VO_ListExecutor vo_listExecTable[VO_LIST_OPCODE_COUNT] = {
     VO_LIST_COMMAND_OPCODES(VO_LIST_EXEC_ROW)  // 0-202
@@ -271,11 +221,11 @@ VO_ListExecutor vo_listExecTable[VO_LIST_OPCODE_COUNT] = {
     nullptr,                                   // 209
     VO_Placeholder_ExecuteListRecord<VO_OP_DRAW_PIXELS_PREPARED, PointerRecordBytes>,  // 210
     ExecuteBitmapPrepared,                     // 211
-    VO_LIST_PACKED_LAYOUTS(VO_LIST_GROUP_ROW)    // 212-219
-    VO_LIST_PACKED_LAYOUTS(VO_LIST_RESTART_ROW)  // 220-227
-    VO_LIST_PACKED_LAYOUTS(VO_LIST_REPEAT_ROW)   // 228-235
-    VO_LIST_PACKED_LAYOUTS(VO_LIST_RUN_ROW)      // 236-243
-    ExecuteSkip,                               // 244
+    VO_PACKED_LAYOUT_NAMES(VO_LIST_GROUP_ROW)    // 212-219
+    VO_PACKED_LAYOUT_NAMES(VO_LIST_RESTART_ROW)  // 220-227
+    VO_PACKED_LAYOUT_NAMES(VO_LIST_REPEAT_ROW)   // 228-235
+    VO_PACKED_LAYOUT_NAMES(VO_LIST_RUN_ROW)      // 236-243
+    &Packed<VO_ExecuteSkip>,                     // 244
     nullptr,                                   // 245
 };
 

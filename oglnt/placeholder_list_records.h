@@ -1,9 +1,8 @@
 // Placeholder executors and size routines for the records that later work executes: the image,
-// map and array records (and glDrawPixels), the texture images of lists, prepared pixel
-// rectangles and the packed vertex groups. No compile routine writes these records yet; each
-// entry is replaced by the real executor (VO_ExecuteBitmap, VO_ExecuteTexImage2D,
-// VO_ExecuteDrawPixelsPrepared, VO_ExecuteV3f ...) when its work lands, and this file goes
-// with the last of them.
+// map and array records (and glDrawPixels), the texture images of lists and prepared pixel
+// rectangles. No compile routine writes these records yet; each entry is replaced by the real
+// executor (VO_ExecuteBitmap, VO_ExecuteTexImage2D, VO_ExecuteDrawPixelsPrepared ...) when its
+// work lands, and this file goes with the last of them.
 #pragma once
 
 #include <cstdint>

@@ -14,14 +14,11 @@
 #include "geometry/attribute_convert.h"
 #include "list.h"
 #include "list_execute.h"
+#include "list_compile_steps.h"
 #include "list_opcodes.h"
 #include "list_stored.h"
 
 namespace {
-
-// Records above this many bytes are refused as out of memory before anything is allocated:
-// a caller's count must not size an allocation past what the process could hold.
-constexpr int64_t kRecordCap = int64_t{1} << 30;
 
 template <uint32_t Words>
 using Record = std::array<uint32_t, Words>;
@@ -33,20 +30,12 @@ uint32_t Bits(T value) {
   return word;
 }
 
-// Step 3: in GL_COMPILE_AND_EXECUTE mode the immediate command runs first.
-template <uint32_t Command, typename... Args>
-void ExecuteFirst(const VO_Context* context, Args... args) {
-  if (context->listMode == GL_COMPILE_AND_EXECUTE) {
-    VO_SlotRoutine<vo_glCommands[Command].slot>(context->execDispatch)(args...);
-  }
-}
-
 // Steps 1 to 8 of a fixed record of at most the headroom.
 template <uint32_t Command, uint32_t Words, typename... Args>
 void Compile(const Record<Words>& record, Args... args) {
   static_assert(4 * Words <= VO_LIST_RECORD_HEADROOM);
   VO_Context* context = vo_currentContext;
-  ExecuteFirst<Command>(context, args...);
+  VO_ExecuteFirst<Command>(context, args...);
   VO_WriteListRecord(context, record.data(), sizeof record);
 }
 
@@ -93,9 +82,6 @@ auto VertexRecord(const T* v) {
 }
 
 VO_StoredList* Stored() { return vo_currentContext->compilingList->stored; }
-
-// A compiled call may change texture state: the next glBegin records the texture-state pass.
-void ForgetTextureState() { Stored()->flags &= ~VO_STORED_TEXTURE_STATE_RECORDED; }
 
 }  // namespace
 
@@ -202,7 +188,7 @@ void VO_CompileEdgeFlagv(const GLboolean* flag) {
 
 void VO_CompileBegin(GLenum mode) {
   VO_Context* context = vo_currentContext;
-  ExecuteFirst<VO_CMD_Begin>(context, mode);
+  VO_ExecuteFirst<VO_CMD_Begin>(context, mode);
   VO_StoredList* stored = Stored();
   if ((stored->flags & VO_STORED_TEXTURE_STATE_RECORDED) == 0) {
     stored->flags |= VO_STORED_TEXTURE_STATE_RECORDED;
@@ -220,19 +206,19 @@ void VO_CompileEnd() { Compile<VO_CMD_End>(Record<1>{VO_OP_END}); }
 
 void VO_CompileCallList(GLuint list) {
   Compile<VO_CMD_CallList>(Record<2>{VO_OP_CALL_LIST, list}, list);
-  if (vo_currentContext->compilingList != nullptr) ForgetTextureState();
+  VO_ForgetTextureState(vo_currentContext);
 }
 
 void VO_CompileCallLists(GLsizei n, GLenum type, const GLvoid* lists) {
   VO_Context* context = vo_currentContext;
-  ExecuteFirst<VO_CMD_CallLists>(context, n, type, lists);
+  VO_ExecuteFirst<VO_CMD_CallLists>(context, n, type, lists);
   const int64_t names = VO_CallListsByteCount(n, type);
   if (names < 0) {
     VO_CompileError(static_cast<GLenum>(-names));
     return;
   }
   const int64_t bytes = 12 + ((names + 3) & ~int64_t{3});
-  if (bytes + VO_LIST_RECORD_HEADROOM > kRecordCap) {
+  if (bytes + VO_LIST_RECORD_HEADROOM > VO_LIST_RECORD_CAP) {
     VO_CompileError(GL_OUT_OF_MEMORY);
     return;
   }
@@ -244,7 +230,7 @@ void VO_CompileCallLists(GLsizei n, GLenum type, const GLvoid* lists) {
   if (names > 0) std::memcpy(at + sizeof head, lists, static_cast<size_t>(names));
   std::memset(at + sizeof head + names, 0, static_cast<size_t>(bytes - 12 - names));
   VO_CommitListRecord(context, size);
-  if (context->compilingList != nullptr) ForgetTextureState();
+  VO_ForgetTextureState(context);
 }
 
 void VO_CompileListBase(GLuint base) { Compile<VO_CMD_ListBase>(Record<2>{VO_OP_LIST_BASE, base}, base); }

@@ -140,7 +140,7 @@ uint32_t VO_ExecuteSkip(const uint32_t* words) { return words[0]; }
 #define VO_RESTART_ENTRY(name) VO_ExecuteRestart##name,
 #define VO_REPEAT_ENTRY(name) VO_ExecuteRepeat##name,
 #define VO_RUN_ENTRY(name) VO_ExecuteRun##name,
-const VO_PackedExecutor vo_packedExecutors[VO_OP_SKIP - VO_OP_PACKED_PLAIN + 1] = {
+const VO_PackedExecutor vo_packedExecutors[VO_OP_SKIP - VO_OP_V3F + 1] = {
     VO_PACKED_LAYOUT_NAMES(VO_PLAIN_ENTRY) VO_PACKED_LAYOUT_NAMES(VO_RESTART_ENTRY)
         VO_PACKED_LAYOUT_NAMES(VO_REPEAT_ENTRY) VO_PACKED_LAYOUT_NAMES(VO_RUN_ENTRY)
             VO_ExecuteSkip,

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "list_opcodes.h"
+
 // The eight layouts, in opcode order: which attributes a group carries, where each starts
 // (in words after the group's opcode word; an inner record's opcode word follows each
 // attribute but the vertex), and where a counted run keeps its count.
@@ -38,7 +40,7 @@ inline constexpr VO_PackedLayout VO_MakePackedLayout(bool n, bool c, bool t) {
   return l;
 }
 
-inline constexpr uint32_t VO_PACKED_LAYOUTS = 8;
+inline constexpr uint32_t VO_PACKED_LAYOUTS = VO_LIST_PACKED_LAYOUT_COUNT;
 // V, N, C, T, N C, N T, C T, N C T.
 inline constexpr VO_PackedLayout vo_packedLayouts[VO_PACKED_LAYOUTS] = {
     VO_MakePackedLayout(false, false, false), VO_MakePackedLayout(true, false, false),
@@ -46,14 +48,6 @@ inline constexpr VO_PackedLayout vo_packedLayouts[VO_PACKED_LAYOUTS] = {
     VO_MakePackedLayout(true, true, false),   VO_MakePackedLayout(true, false, true),
     VO_MakePackedLayout(false, true, true),   VO_MakePackedLayout(true, true, true),
 };
-
-// Opcodes: plain groups, the vertex after a repeated strip vertex, the repeated vertex,
-// counted runs (each plus the layout index), and the skip record.
-inline constexpr uint32_t VO_OP_PACKED_PLAIN = 212;
-inline constexpr uint32_t VO_OP_PACKED_RESTART = 220;
-inline constexpr uint32_t VO_OP_PACKED_REPEAT = 228;
-inline constexpr uint32_t VO_OP_PACKED_RUN = 236;
-inline constexpr uint32_t VO_OP_SKIP = 244;
 
 using VO_PackedExecutor = uint32_t (*)(const uint32_t* words);
 
@@ -71,4 +65,4 @@ VO_PACKED_LAYOUT_NAMES(VO_DECLARE_PACKED)
 uint32_t VO_ExecuteSkip(const uint32_t* words);
 
 // The executors of opcodes 212 .. 244, in opcode order.
-extern const VO_PackedExecutor vo_packedExecutors[VO_OP_SKIP - VO_OP_PACKED_PLAIN + 1];
+extern const VO_PackedExecutor vo_packedExecutors[VO_OP_SKIP - VO_OP_V3F + 1];

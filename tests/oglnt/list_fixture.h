@@ -24,6 +24,25 @@ using gl_entry::Gl;
 
 inline GLenum Error() { return Gl<VO_CMD_GetError>()(); }
 
+inline bool SameVertex(const board::VertexSnapshot& a, const board::VertexSnapshot& b) {
+  return a.set == b.set && a.s == b.s && a.t == b.t && a.fog == b.fog && a.a == b.a &&
+         a.r == b.r && a.g == b.g && a.b == b.b && a.x == b.x && a.y == b.y && a.z == b.z;
+}
+
+inline void ExpectSameDraws(const std::vector<board::DrawEvent>& got,
+                     const std::vector<board::DrawEvent>& want) {
+  ASSERT_EQ(got.size(), want.size());
+  for (size_t i = 0; i < got.size(); ++i) {
+    SCOPED_TRACE(testing::Message() << "draw " << i);
+    EXPECT_EQ(got[i].kick, want[i].kick);
+    EXPECT_EQ(got[i].primitive, want[i].primitive);
+    ASSERT_EQ(got[i].vertexCount, want[i].vertexCount);
+    for (uint32_t v = 0; v < got[i].vertexCount; ++v) {
+      EXPECT_TRUE(SameVertex(got[i].vertices[v], want[i].vertices[v])) << "vertex " << v;
+    }
+  }
+}
+
 class ListWorld : public context_test::ContextTest {
  protected:
   void SetUp() override {

@@ -1,12 +1,15 @@
 // The records the compile routines write: the stored forms of the attribute commands (colours
 // as four floats converted once, integers kept where the command keeps its type, padding
-// zero), the texture-state pass before glBegin, the call records and the error record; and the
+// zero), the texture-state pass before glBegin, the call records and the error record; the
+// state commands' records (GL order, vectors by their pname's value count, layouts of their
+// own, error records for refused pnames and counts, the texture pass armed again); and the
 // executors and size routines agreeing on the bytes of each record.
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <ostream>
 #include <vector>
 
@@ -24,6 +27,19 @@ uint32_t F(float value) {
   uint32_t word;
   std::memcpy(&word, &value, 4);
   return word;
+}
+
+// The two words of a double, low first.
+std::vector<uint32_t> D(double value) {
+  uint32_t words[2];
+  std::memcpy(words, &value, 8);
+  return {words[0], words[1]};
+}
+
+std::vector<uint32_t> Cat(std::initializer_list<std::vector<uint32_t>> parts) {
+  std::vector<uint32_t> all;
+  for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
 }
 
 constexpr uint32_t kOne = 0x3F800000u;
@@ -122,6 +138,173 @@ const RecordCase kRecords[] = {
     {"ListBase", [] { Gl<VO_CMD_ListBase>()(9); }, {VO_OP_LIST_BASE, 9}},
 };
 
+const GLfloat kV[] = {0.5f, -1.0f, 2.0f, 0.25f};
+const GLint kI[] = {7, -8, 9, 10};
+
+// The state commands: arguments in GL order, vectors of as many values as the pname takes,
+// layouts of their own, error records in place of refused pnames and counts.
+const RecordCase kStateRecords[] = {
+    {"LightfvSpotDirectionThreeValues",
+     [] { Gl<VO_CMD_Lightfv>()(GL_LIGHT0, GL_SPOT_DIRECTION, kV); },
+     {VO_OP_LIGHTFV, GL_LIGHT0, GL_SPOT_DIRECTION, F(0.5f), F(-1.0f), F(2.0f)}},
+    {"LightfvPositionFourValues", [] { Gl<VO_CMD_Lightfv>()(GL_LIGHT2, GL_POSITION, kV); },
+     {VO_OP_LIGHTFV, GL_LIGHT2, GL_POSITION, F(0.5f), F(-1.0f), F(2.0f), F(0.25f)}},
+    {"LightfvShininessIsAnError", [] { Gl<VO_CMD_Lightfv>()(GL_LIGHT0, GL_SHININESS, kV); },
+     {VO_OP_ERROR, GL_INVALID_ENUM}},
+    {"LightivKeepsIntegers", [] { Gl<VO_CMD_Lightiv>()(GL_LIGHT1, GL_SPOT_EXPONENT, kI); },
+     {VO_OP_LIGHTIV, GL_LIGHT1, GL_SPOT_EXPONENT, 7}},
+    {"LightfScalar", [] { Gl<VO_CMD_Lightf>()(GL_LIGHT3, GL_SPOT_CUTOFF, 45.0f); },
+     {VO_OP_LIGHTF, GL_LIGHT3, GL_SPOT_CUTOFF, F(45.0f)}},
+    {"MaterialfvShininessOneValue", [] { Gl<VO_CMD_Materialfv>()(GL_FRONT, GL_SHININESS, kV); },
+     {VO_OP_MATERIALFV, GL_FRONT, GL_SHININESS, F(0.5f)}},
+    {"MaterialivColorIndexes", [] { Gl<VO_CMD_Materialiv>()(GL_BACK, GL_COLOR_INDEXES, kI); },
+     {VO_OP_MATERIALIV, GL_BACK, GL_COLOR_INDEXES, 7, static_cast<uint32_t>(-8), 9}},
+    {"LightModelfvAmbient", [] { Gl<VO_CMD_LightModelfv>()(GL_LIGHT_MODEL_AMBIENT, kV); },
+     {VO_OP_LIGHT_MODELFV, GL_LIGHT_MODEL_AMBIENT, F(0.5f), F(-1.0f), F(2.0f), F(0.25f)}},
+    {"LightModeliTwoSide", [] { Gl<VO_CMD_LightModeli>()(GL_LIGHT_MODEL_TWO_SIDE, 1); },
+     {VO_OP_LIGHT_MODELI, GL_LIGHT_MODEL_TWO_SIDE, 1}},
+    {"FogfvColourAndDensity",
+     [] {
+       Gl<VO_CMD_Fogfv>()(GL_FOG_COLOR, kV);
+       Gl<VO_CMD_Fogiv>()(GL_FOG_MODE, kI);
+     },
+     {VO_OP_FOGFV, GL_FOG_COLOR, F(0.5f), F(-1.0f), F(2.0f), F(0.25f), VO_OP_FOGIV, GL_FOG_MODE,
+      7}},
+    {"FogivUnknownPname", [] { Gl<VO_CMD_Fogiv>()(GL_FOG_HINT, kI); },
+     {VO_OP_ERROR, GL_INVALID_ENUM}},
+    {"TexEnvfvOtherPnameIsAnError",
+     [] { Gl<VO_CMD_TexEnvfv>()(GL_TEXTURE_ENV, GL_TEXTURE_WRAP_S, kV); },
+     {VO_OP_ERROR, GL_INVALID_ENUM}},
+    {"TexParameterfvPriorityIsAnError",
+     [] { Gl<VO_CMD_TexParameterfv>()(GL_TEXTURE_2D, GL_TEXTURE_PRIORITY, kV); },
+     {VO_OP_ERROR, GL_INVALID_ENUM}},
+    {"TexParameterivBorderColour",
+     [] { Gl<VO_CMD_TexParameteriv>()(GL_TEXTURE_1D, GL_TEXTURE_BORDER_COLOR, kI); },
+     {VO_OP_TEX_PARAMETERIV, GL_TEXTURE_1D, GL_TEXTURE_BORDER_COLOR, 7, static_cast<uint32_t>(-8),
+      9, 10}},
+    {"TexGendDoubleFirst", [] { Gl<VO_CMD_TexGend>()(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP); },
+     Cat({{VO_OP_TEX_GEND}, D(GL_SPHERE_MAP), {GL_S, GL_TEXTURE_GEN_MODE}})},
+    {"TexGendvPlaneFourDoubles",
+     [] {
+       const GLdouble plane[] = {1.0, 2.0, 3.0, 4.0};
+       Gl<VO_CMD_TexGendv>()(GL_T, GL_EYE_PLANE, plane);
+     },
+     Cat({{VO_OP_TEX_GENDV, GL_T, GL_EYE_PLANE}, D(1.0), D(2.0), D(3.0), D(4.0)})},
+    {"PixelMapNegativeSize", [] { Gl<VO_CMD_PixelMapfv>()(GL_PIXEL_MAP_I_TO_I, -1, kV); },
+     {VO_OP_ERROR, GL_INVALID_VALUE}},
+    {"PixelMapTooLarge", [] { Gl<VO_CMD_PixelMapuiv>()(GL_PIXEL_MAP_I_TO_I, 65537, nullptr); },
+     {VO_OP_ERROR, GL_INVALID_VALUE}},
+    {"PixelMapusvThreeValuesPadded",
+     [] {
+       const GLushort values[] = {1, 2, 0xFFFF};
+       Gl<VO_CMD_PixelMapusv>()(GL_PIXEL_MAP_I_TO_R, 3, values);
+     },
+     {VO_OP_PIXEL_MAPUSV, GL_PIXEL_MAP_I_TO_R, 3, 0x00020001u, 0x0000FFFFu}},
+    {"PixelMapfvEmpty", [] { Gl<VO_CMD_PixelMapfv>()(GL_PIXEL_MAP_R_TO_R, 0, kV); },
+     {VO_OP_PIXEL_MAPFV, GL_PIXEL_MAP_R_TO_R, 0}},
+    {"PrioritizeTexturesNamesThenPriorities",
+     [] {
+       const GLuint names[] = {3, 4, 5};
+       const GLclampf priorities[] = {0.5f, 1.0f, 0.0f};
+       Gl<VO_CMD_PrioritizeTextures>()(3, names, priorities);
+     },
+     {VO_OP_PRIORITIZE_TEXTURES, 3, 3, 4, 5, F(0.5f), F(1.0f), 0}},
+    {"PrioritizeTexturesNegativeCount",
+     [] { Gl<VO_CMD_PrioritizeTextures>()(-1, nullptr, nullptr); },
+     {VO_OP_ERROR, GL_INVALID_VALUE}},
+    {"ClipPlaneEquationFirst",
+     [] {
+       const GLdouble equation[] = {1.0, -2.0, 0.5, 4.0};
+       Gl<VO_CMD_ClipPlane>()(GL_CLIP_PLANE3, equation);
+     },
+     Cat({{VO_OP_CLIP_PLANE}, D(1.0), D(-2.0), D(0.5), D(4.0), {GL_CLIP_PLANE3}})},
+    {"MapGrid1dDoublesFirst", [] { Gl<VO_CMD_MapGrid1d>()(5, 0.25, 0.75); },
+     Cat({{VO_OP_MAP_GRID1D}, D(0.25), D(0.75), {5}})},
+    {"MapGrid2dDoublesFirst", [] { Gl<VO_CMD_MapGrid2d>()(5, 0.0, 1.0, 7, -1.0, 2.0); },
+     Cat({{VO_OP_MAP_GRID2D}, D(0.0), D(1.0), D(-1.0), D(2.0), {5, 7}})},
+    {"MapGrid2fGlOrder", [] { Gl<VO_CMD_MapGrid2f>()(5, 0.0f, 1.0f, 7, -1.0f, 2.0f); },
+     {VO_OP_MAP_GRID2F, 5, 0, F(1.0f), 7, F(-1.0f), F(2.0f)}},
+    {"ColorMaskOneWord", [] { Gl<VO_CMD_ColorMask>()(GL_TRUE, GL_FALSE, GL_TRUE, GL_FALSE); },
+     {VO_OP_COLOR_MASK, 0x00010001u}},
+    {"DepthMaskLowByte", [] { Gl<VO_CMD_DepthMask>()(GL_TRUE); }, {VO_OP_DEPTH_MASK, 1}},
+    {"LineStipplePatternLowHalf", [] { Gl<VO_CMD_LineStipple>()(3, 0xF0F0); },
+     {VO_OP_LINE_STIPPLE, 3, 0xF0F0}},
+    {"EvalCoordScalarsAsVectors",
+     [] {
+       Gl<VO_CMD_EvalCoord1d>()(0.5);
+       Gl<VO_CMD_EvalCoord2f>()(0.25f, 0.75f);
+       const GLfloat u[] = {0.125f};
+       Gl<VO_CMD_EvalCoord1fv>()(u);
+     },
+     Cat({{VO_OP_EVAL_COORD1DV}, D(0.5), {VO_OP_EVAL_COORD2FV, F(0.25f), F(0.75f)},
+          {VO_OP_EVAL_COORD1FV, F(0.125f)}})},
+    {"FrustumSixDoubles", [] { Gl<VO_CMD_Frustum>()(-1.0, 1.0, -2.0, 2.0, 1.0, 10.0); },
+     Cat({{VO_OP_FRUSTUM}, D(-1.0), D(1.0), D(-2.0), D(2.0), D(1.0), D(10.0)})},
+    {"RotatefAndPopMatrix",
+     [] {
+       Gl<VO_CMD_Rotatef>()(90.0f, 0.0f, 0.0f, 1.0f);
+       Gl<VO_CMD_PopMatrix>()();
+       Gl<VO_CMD_LoadIdentity>()();
+     },
+     {VO_OP_ROTATEF, F(90.0f), 0, 0, F(1.0f), VO_OP_POP_MATRIX, VO_OP_LOAD_IDENTITY}},
+    {"ScalarStateInGlOrder",
+     [] {
+       Gl<VO_CMD_StencilFunc>()(GL_EQUAL, -3, 0xFF);
+       Gl<VO_CMD_Viewport>()(1, 2, 3, 4);
+       Gl<VO_CMD_ClearDepth>()(0.5);
+       Gl<VO_CMD_Enable>()(GL_FOG);
+       Gl<VO_CMD_CopyPixels>()(1, 2, 3, 4, GL_COLOR);
+       Gl<VO_CMD_BindTexture>()(GL_TEXTURE_2D, 9);
+     },
+     Cat({{VO_OP_STENCIL_FUNC, GL_EQUAL, static_cast<uint32_t>(-3), 0xFF},
+          {VO_OP_VIEWPORT, 1, 2, 3, 4},
+          {VO_OP_CLEAR_DEPTH},
+          D(0.5),
+          {VO_OP_ENABLE, GL_FOG},
+          {VO_OP_COPY_PIXELS, 1, 2, 3, 4, GL_COLOR},
+          {VO_OP_BIND_TEXTURE, GL_TEXTURE_2D, 9}})},
+    {"LoadMatrixfSixteenFloats",
+     [] {
+       GLfloat m[16];
+       for (int i = 0; i < 16; ++i) m[i] = static_cast<float>(i);
+       Gl<VO_CMD_LoadMatrixf>()(m);
+     },
+     [] {
+       std::vector<uint32_t> words = {VO_OP_LOAD_MATRIXF};
+       for (int i = 0; i < 16; ++i) words.push_back(F(static_cast<float>(i)));
+       return words;
+     }()},
+    // A compiled glBegin writes the texture-state pass again after a texture command, not after
+    // a binding.
+    {"TexParameterArmsTheTexturePassBindTextureDoesNot",
+     [] {
+       Gl<VO_CMD_Begin>()(GL_POINTS);
+       Gl<VO_CMD_TexParameteri>()(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
+       Gl<VO_CMD_Begin>()(GL_POINTS);
+       Gl<VO_CMD_BindTexture>()(GL_TEXTURE_2D, 1);
+       Gl<VO_CMD_Begin>()(GL_POINTS);
+       Gl<VO_CMD_TexEnvi>()(GL_TEXTURE_ENV, GL_TEXTURE_WRAP_S, GL_CLAMP);  // a scalar form takes any pname
+       Gl<VO_CMD_TexGenf>()(GL_S, GL_TEXTURE_GEN_MODE, 1.0f);
+       Gl<VO_CMD_Begin>()(GL_POINTS);
+     },
+     {VO_OP_PROCESS_TEXTURE_STATE, VO_OP_BEGIN, GL_POINTS,
+      VO_OP_TEX_PARAMETERI, GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP,
+      VO_OP_PROCESS_TEXTURE_STATE, VO_OP_BEGIN, GL_POINTS,
+      VO_OP_BIND_TEXTURE, GL_TEXTURE_2D, 1,
+      VO_OP_BEGIN, GL_POINTS,
+      VO_OP_TEX_ENVI, GL_TEXTURE_ENV, GL_TEXTURE_WRAP_S, GL_CLAMP,
+      VO_OP_TEX_GENF, GL_S, GL_TEXTURE_GEN_MODE, F(1.0f),
+      VO_OP_PROCESS_TEXTURE_STATE, VO_OP_BEGIN, GL_POINTS}},
+    {"TexGenErrorDoesNotArmTheTexturePass",
+     [] {
+       Gl<VO_CMD_Begin>()(GL_POINTS);
+       Gl<VO_CMD_TexGenfv>()(GL_S, GL_TEXTURE_ENV_MODE, kV);
+       Gl<VO_CMD_Begin>()(GL_POINTS);
+     },
+     {VO_OP_PROCESS_TEXTURE_STATE, VO_OP_BEGIN, GL_POINTS, VO_OP_ERROR, GL_INVALID_ENUM,
+      VO_OP_BEGIN, GL_POINTS}},
+};
+
 class ListRecordTest : public ListWorld, public ::testing::WithParamInterface<RecordCase> {};
 
 TEST_P(ListRecordTest, TheListHoldsTheseWords) {
@@ -133,6 +316,8 @@ TEST_P(ListRecordTest, TheListHoldsTheseWords) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, ListRecordTest, ::testing::ValuesIn(kRecords),
+                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(StateRecords, ListRecordTest, ::testing::ValuesIn(kStateRecords),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ListWorld, GlCompileLeavesTheCurrentColourAlone) {

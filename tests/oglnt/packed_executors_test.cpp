@@ -52,7 +52,7 @@ struct Records {
   // first group's first inner opcode word.
   void AddRun(uint32_t layout, const std::vector<V>& vertices) {
     const VO_PackedLayout& l = vo_packedLayouts[layout];
-    words.push_back(VO_OP_PACKED_RUN + layout);
+    words.push_back(VO_OP_RUN_V3F + layout);
     const size_t first = words.size();
     for (size_t k = 0; k < vertices.size(); ++k) {
       if (k > 0) words.push_back(kInnerOp);
@@ -71,7 +71,7 @@ std::vector<uint32_t> Execute(const Records& r, size_t end) {
   size_t i = 0;
   while (i < end) {
     const uint32_t op = r.words[i];
-    const uint32_t bytes = vo_packedExecutors[op - VO_OP_PACKED_PLAIN](&r.words[i + 1]);
+    const uint32_t bytes = vo_packedExecutors[op - VO_OP_V3F](&r.words[i + 1]);
     returned.push_back(bytes);
     i += 1 + bytes / 4;
   }
@@ -144,7 +144,7 @@ TEST_P(LayoutTest, PlainGroupsDrawAsTheUnpackedStream) {
                                       vo_liveState.currentColor[2], vo_liveState.currentColor[3]};
 
   Records r;
-  for (const V& v : strip) r.Add(VO_OP_PACKED_PLAIN + layout, Group(layout, v));
+  for (const V& v : strip) r.Add(VO_OP_V3F + layout, Group(layout, v));
   Begin(GL_TRIANGLE_STRIP);
   const std::vector<uint32_t> returned = Execute(r, r.words.size());
   End();
@@ -193,16 +193,16 @@ TEST_F(PackedExecutorsTest, TheLayoutTableGivesThePackedSizes) {
   const uint32_t skip[] = {0};
   EXPECT_EQ(VO_ExecuteSkip(skip), 0u);
   const uint32_t skip40[] = {40};
-  EXPECT_EQ(vo_packedExecutors[VO_OP_SKIP - VO_OP_PACKED_PLAIN](skip40), 40u);
+  EXPECT_EQ(vo_packedExecutors[VO_OP_SKIP - VO_OP_V3F](skip40), 40u);
 }
 
 // A strip A B C D D E F as compiled: the repeated D is retagged as a repeat and E as a restart.
 Records RepeatedStrip(uint32_t layout, const std::vector<V>& s) {
   Records r;
-  for (int i = 0; i < 4; ++i) r.Add(VO_OP_PACKED_PLAIN + layout, Group(layout, s[i]));
-  r.Add(VO_OP_PACKED_REPEAT + layout, Group(layout, s[3]));
-  r.Add(VO_OP_PACKED_RESTART + layout, Group(layout, s[4]));
-  r.Add(VO_OP_PACKED_PLAIN + layout, Group(layout, s[5]));
+  for (int i = 0; i < 4; ++i) r.Add(VO_OP_V3F + layout, Group(layout, s[i]));
+  r.Add(VO_OP_REPEAT_V3F + layout, Group(layout, s[3]));
+  r.Add(VO_OP_RESTART_V3F + layout, Group(layout, s[4]));
+  r.Add(VO_OP_V3F + layout, Group(layout, s[5]));
   return r;
 }
 

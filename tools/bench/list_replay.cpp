@@ -1,5 +1,7 @@
-// List replay: N vertices of GL_TRIANGLES in three layouts (V3F, C4F_V3F, N3F_V3F) drawn by
-// calling a compiled list, against the same calls made immediately through the proc table;
+// List replay: N vertices of GL_TRIANGLES in four layouts (V3F, C4F_V3F, N3F_V3F,
+// N3F_C4F_T2F_V3F), as one glBegin/glEnd span and as spans of 192 vertices, drawn by calling a
+// compiled list, against the same calls made immediately through the proc table (the list
+// packer packs at most the first 9999 vertices of a span);
 // and the cost of calling 1,000 lists of one record each (glCallLists, and glCallList one by
 // one) against the one command made immediately. The board's display driver takes every batch
 // without decoding it. Prints nanoseconds per vertex and per called list; the best of five
@@ -49,14 +51,23 @@ std::vector<Vertex> MakePattern() {
   return pattern;
 }
 
-enum class Layout { V3F, C4F_V3F, N3F_V3F };
+enum class Layout { V3F, C4F_V3F, N3F_V3F, N3F_C4F_T2F_V3F };
 
-void Triangles(const std::vector<Vertex>& pattern, long vertices, Layout layout) {
+// The vertices in spans of `span` vertices (whole triangles), or one span when `span` is 0.
+void Triangles(const std::vector<Vertex>& pattern, long vertices, Layout layout, long span) {
+  const bool normal = layout == Layout::N3F_V3F || layout == Layout::N3F_C4F_T2F_V3F;
+  const bool color = layout == Layout::C4F_V3F || layout == Layout::N3F_C4F_T2F_V3F;
+  const bool texCoord = layout == Layout::N3F_C4F_T2F_V3F;
   glBegin(GL_TRIANGLES);
   for (long i = 0, k = 0; i < vertices; ++i, k = k + 1 == kPatternVertices ? 0 : k + 1) {
+    if (span > 0 && i > 0 && i % span == 0) {
+      glEnd();
+      glBegin(GL_TRIANGLES);
+    }
     const Vertex& v = pattern[k];
-    if (layout == Layout::C4F_V3F) glColor4f(v.r, v.g, v.b, v.a);
-    if (layout == Layout::N3F_V3F) glNormal3f(v.nx, v.ny, v.nz);
+    if (normal) glNormal3f(v.nx, v.ny, v.nz);
+    if (color) glColor4f(v.r, v.g, v.b, v.a);
+    if (texCoord) glTexCoord2f(v.r, v.nz);
     glVertex3f(v.x, v.y, v.z);
   }
   glEnd();
@@ -91,24 +102,30 @@ int main(int argc, char** argv) {
   const std::vector<Vertex> pattern = MakePattern();
 
   std::printf("%ld vertices in GL_TRIANGLES, best of %d, ns per vertex\n", vertices, kRepetitions);
-  std::printf("%-12s %10s %10s %8s\n", "layout", "immediate", "list", "ratio");
+  std::printf("%-16s %-8s %10s %10s %8s\n", "layout", "spans", "immediate", "list", "ratio");
   const struct {
     const char* name;
     Layout layout;
-  } layouts[] = {{"V3F", Layout::V3F}, {"C4F_V3F", Layout::C4F_V3F}, {"N3F_V3F", Layout::N3F_V3F}};
-  for (const auto& row : layouts) {
-    const double immediate = BestNanoseconds(vertices, [&] {
-      Triangles(pattern, vertices, row.layout);
-      glFinish();
-    });
-    glNewList(kTriangleList, GL_COMPILE);
-    Triangles(pattern, vertices, row.layout);
-    glEndList();
-    const double list = BestNanoseconds(vertices, [&] {
-      glCallList(kTriangleList);
-      glFinish();
-    });
-    std::printf("%-12s %10.2f %10.2f %8.2f\n", row.name, immediate, list, list / immediate);
+  } layouts[] = {{"V3F", Layout::V3F},
+                 {"C4F_V3F", Layout::C4F_V3F},
+                 {"N3F_V3F", Layout::N3F_V3F},
+                 {"N3F_C4F_T2F_V3F", Layout::N3F_C4F_T2F_V3F}};
+  for (long span : {0L, long{kPatternVertices}}) {
+    for (const auto& row : layouts) {
+      const double immediate = BestNanoseconds(vertices, [&] {
+        Triangles(pattern, vertices, row.layout, span);
+        glFinish();
+      });
+      glNewList(kTriangleList, GL_COMPILE);
+      Triangles(pattern, vertices, row.layout, span);
+      glEndList();
+      const double list = BestNanoseconds(vertices, [&] {
+        glCallList(kTriangleList);
+        glFinish();
+      });
+      std::printf("%-16s %-8s %10.2f %10.2f %8.2f\n", row.name, span == 0 ? "one" : "of 192",
+                  immediate, list, list / immediate);
+    }
   }
 
   // Lists of one record: a vertex each, called inside one glBegin/glEnd.
