@@ -13,7 +13,7 @@
 #include "geometry/fog_factors.h"
 #include "geometry/placeholder_validation_services.h"
 #include "geometry/validation.h"
-#include "placeholder_software_rasterizer.h"
+#include "soft/fragment_state.h"
 #include "state_block.h"
 
 namespace {
@@ -189,7 +189,7 @@ void VO_RebindDrawable() {
   const int32_t width = window.right - window.left;
   const int32_t height = window.bottom - window.top;
   if (buffer == nullptr || !VO_ResizeAncillaryBuffer(buffer, width, height)) return;
-  VO_SwSetColorBuffer(buffer->data);
+  VO_SwSetColorBuffer(buffer);
   VO_SwSetBufferSize(width, height);
   if (buffer->data == nullptr) return;
   const GLenum drawBuffer = context->drawBufferMode;
