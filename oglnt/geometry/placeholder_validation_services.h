@@ -2,8 +2,7 @@
 // until its owner builds the real routine and replaces it here:
 //   texture unit:         VO_ProgramTextureUnit, VO_BindLineStippleTexture,
 //                         VO_RestoreTextureUnit, the bound texture's chip texel format
-//   software rasterizer:  the span hooks and vo_swPointTable, vo_swLineTable,
-//                         vo_swTriangleTable
+//   software rasterizer:  vo_swPointTable, vo_swLineTable
 // The stand-ins draw nothing; they count their calls so that the choice can be seen.
 #pragma once
 
@@ -11,6 +10,7 @@
 
 #include "geometry/render_hooks.h"
 #include "geometry/vertex.h"
+#include "soft/raster_tables.h"
 
 // Chip texel formats the primitive-hook choice distinguishes.
 inline constexpr uint32_t VO_TEXEL_RGB565 = 0x6002000;
@@ -20,7 +20,6 @@ struct VO_PlaceholderValidationCalls {
   uint32_t programTextureUnit;
   uint32_t bindLineStippleTexture;
   uint32_t restoreTextureUnit;
-  uint32_t installSpanHooks;
 };
 extern VO_PlaceholderValidationCalls vo_placeholderValidationCalls;
 
@@ -32,12 +31,5 @@ void VO_Placeholder_RestoreTextureUnit();
 uint32_t VO_Placeholder_BoundTexelFormat(uint32_t dimension);
 extern uint32_t vo_placeholderTexelFormats[2];  // 1D, 2D
 
-// Installs the software rasterizer's span and pixel-list flush hooks.
-void VO_Placeholder_SwInstallSpanHooks();
-inline constexpr uint32_t VO_SW_POINT_ENTRIES = 5;
-inline constexpr uint32_t VO_SW_LINE_ENTRIES = 18;
-inline constexpr uint32_t VO_SW_TRIANGLE_ENTRIES = 24;  // two halves of 12
-inline constexpr uint32_t VO_SW_TRIANGLE_HALF = 12;
 extern const VO_PointRasterHook vo_placeholderSwPointTable[VO_SW_POINT_ENTRIES];
 extern const VO_LineRasterHook vo_placeholderSwLineTable[VO_SW_LINE_ENTRIES];
-extern const VO_TriangleRasterHook vo_placeholderSwTriangleTable[VO_SW_TRIANGLE_ENTRIES];

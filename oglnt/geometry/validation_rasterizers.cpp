@@ -57,5 +57,5 @@ void VO_PickRasterizers() {
   const uint32_t half = (s.rasterFlags & VO_FLAG_SW_BEGIN) != 0 ? 0 : VO_SW_TRIANGLE_HALF;
   s.pointRasterHook = vo_placeholderSwPointTable[PointEntry(s, t)];
   s.lineRasterHook = vo_placeholderSwLineTable[LineEntry(s, t, d, f, p)];
-  s.triangleRasterHook = vo_placeholderSwTriangleTable[half + TriangleEntry(s, t, d, f, p)];
+  s.triangleRasterHook = vo_swTriangleTable[half + TriangleEntry(s, t, d, f, p)];
 }

@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <array>
+#include <bit>
 #include <vector>
 
 #include "buffers.h"
 #include "soft/fragment_state.h"
 #include "soft/span_flush.h"
+#include "soft/texture_inputs.h"
 #include "support/primitive_world.h"
 
 namespace soft_test {
@@ -94,6 +97,95 @@ class SoftWorld : public primitive_test::PrimitiveWorld {
 
  private:
   size_t seen_ = 0;
+};
+
+}  // namespace soft_test
+
+namespace soft_test {
+
+// One flush as the rasterizer handed it over: the span or the pixel list with its arrays.
+struct Batch {
+  VO_SwSpan span;
+  std::vector<uint32_t> colors;
+  std::vector<uint32_t> depths;     // span depths (the ramp expanded for linear spans)
+  std::vector<VO_SwPixel> pixels;   // pixel lists
+  std::vector<VO_SwTexCoord> tex;
+  std::vector<std::array<int32_t, 3>> fragmentColors;
+  std::vector<float> fog;
+  bool pixelList;
+};
+
+inline std::vector<Batch>& Captured() {
+  static std::vector<Batch> batches;
+  return batches;
+}
+
+inline void CaptureTexturing(Batch& b, int32_t n) {
+  for (int32_t k = 0; k < n; ++k) {
+    b.tex.push_back(vo_swTexCoords[k]);
+    b.fragmentColors.push_back({vo_swFragmentColors[k][0], vo_swFragmentColors[k][1],
+                                vo_swFragmentColors[k][2]});
+    b.fog.push_back(vo_swFogFactors[k]);
+  }
+}
+
+inline void CaptureSpan(bool ramp) {
+  Batch b{vo_swSpan, {}, {}, {}, {}, {}, {}, false};
+  if (ramp) VO_SwFillSpanZ();
+  const int32_t n = std::min(vo_swSpan.count, VO_SW_BATCH);
+  b.colors.assign(vo_swColors, vo_swColors + n);
+  b.depths.assign(vo_swDepths, vo_swDepths + n);
+  CaptureTexturing(b, n);
+  Captured().push_back(b);
+}
+
+inline void CaptureList() {
+  Batch b{};
+  b.pixelList = true;
+  const int32_t n = std::min(vo_swPixelCount, VO_SW_BATCH);
+  b.pixels.assign(vo_swPixelList, vo_swPixelList + std::max(n, 0));
+  CaptureTexturing(b, n);
+  Captured().push_back(b);
+}
+
+// The software rasterizers' world with the flush hooks replaced by capturing ones.
+class CaptureWorld : public SoftWorld {
+ protected:
+  void SetUp() override {
+    SoftWorld::SetUp();
+    if (HasFatalFailure()) return;
+    Captured().clear();
+    vo_swSpanHook = [] { CaptureSpan(true); };
+    vo_swSpanZHook = [] { CaptureSpan(false); };
+    vo_swPixelListHook = CaptureList;
+  }
+
+  // A vertex at window position (x, y) (screen pixels), depth z and colour A, R, G, B (0..256).
+  static VO_Vertex Vertex(float x, float y, float z = 0.0f, std::array<float, 4> argb = {},
+                          float s = 0.0f, float t = 0.0f) {
+    VO_Vertex v{};
+    v.swWindow[0] = x;
+    v.swWindow[1] = y;
+    v.swWindow[2] = z;
+    std::copy(argb.begin(), argb.end(), v.rasterColor);
+    v.swTexCoord[0] = std::bit_cast<uint32_t>(s);
+    v.swTexCoord[1] = std::bit_cast<uint32_t>(t);
+    v.swFog = 255.0f;
+    return v;
+  }
+
+  // Every fragment's pixel, from spans and pixel lists alike, in order.
+  static std::vector<std::array<int32_t, 2>> PixelsOf(const std::vector<Batch>& batches) {
+    std::vector<std::array<int32_t, 2>> out;
+    for (const Batch& b : batches) {
+      if (b.pixelList) {
+        for (const VO_SwPixel& p : b.pixels) out.push_back({p.x, p.y});
+      } else {
+        for (int32_t k = 0; k < b.span.count; ++k) out.push_back({b.span.x + k, b.span.y});
+      }
+    }
+    return out;
+  }
 };
 
 }  // namespace soft_test

@@ -283,11 +283,11 @@ TEST_P(RasterChoiceTest, SoftwarePathTakesTheRasterizersOfItsState) {
   Validate(GL_TRIANGLES, VO_DIRTY_RASTER_MODES);
   EXPECT_EQ(s.pointRasterHook, vo_placeholderSwPointTable[c.point]);
   EXPECT_EQ(s.lineRasterHook, vo_placeholderSwLineTable[c.line]);
-  EXPECT_EQ(s.triangleRasterHook, vo_placeholderSwTriangleTable[VO_SW_TRIANGLE_HALF + c.triangle]);
+  EXPECT_EQ(s.triangleRasterHook, vo_swTriangleTable[VO_SW_TRIANGLE_HALF + c.triangle]);
   // A context whose first glBegin found the software path reads the first half.
   s.rasterFlags |= VO_FLAG_SW_BEGIN;
   Validate(GL_TRIANGLES, VO_DIRTY_RASTER_MODES);
-  EXPECT_EQ(s.triangleRasterHook, vo_placeholderSwTriangleTable[c.triangle]);
+  EXPECT_EQ(s.triangleRasterHook, vo_swTriangleTable[c.triangle]);
 }
 
 INSTANTIATE_TEST_SUITE_P(States, RasterChoiceTest, ::testing::ValuesIn(kRasterCases),
