@@ -2,7 +2,6 @@
 // until its owner builds the real routine and replaces it here:
 //   texture unit:         VO_ProgramTextureUnit, VO_BindLineStippleTexture,
 //                         VO_RestoreTextureUnit, the bound texture's chip texel format
-//   software rasterizer:  vo_swPointTable, vo_swLineTable
 // The stand-ins draw nothing; they count their calls so that the choice can be seen.
 #pragma once
 
@@ -10,7 +9,6 @@
 
 #include "geometry/render_hooks.h"
 #include "geometry/vertex.h"
-#include "soft/raster_tables.h"
 
 // Chip texel formats the primitive-hook choice distinguishes.
 inline constexpr uint32_t VO_TEXEL_RGB565 = 0x6002000;
@@ -30,6 +28,3 @@ void VO_Placeholder_RestoreTextureUnit();
 // for it in vo_placeholderTexelFormats, VO_TEXEL_RGB565 until set.
 uint32_t VO_Placeholder_BoundTexelFormat(uint32_t dimension);
 extern uint32_t vo_placeholderTexelFormats[2];  // 1D, 2D
-
-extern const VO_PointRasterHook vo_placeholderSwPointTable[VO_SW_POINT_ENTRIES];
-extern const VO_LineRasterHook vo_placeholderSwLineTable[VO_SW_LINE_ENTRIES];

@@ -148,6 +148,12 @@ inline void CaptureList() {
   Captured().push_back(b);
 }
 
+using Pixel = std::array<int32_t, 2>;
+using Pixels = std::vector<Pixel>;
+// The window's corner in screen pixels, as floats for vertex positions.
+inline constexpr float L = kWindow.left;
+inline constexpr float T = kWindow.top;
+
 // The software rasterizers' world with the flush hooks replaced by capturing ones.
 class CaptureWorld : public SoftWorld {
  protected:
@@ -172,6 +178,13 @@ class CaptureWorld : public SoftWorld {
     v.swTexCoord[1] = std::bit_cast<uint32_t>(t);
     v.swFog = 255.0f;
     return v;
+  }
+
+  // Every captured fragment's pixel relative to the window's corner.
+  static std::vector<std::array<int32_t, 2>> WindowPixels() {
+    std::vector<std::array<int32_t, 2>> out;
+    for (const auto& p : PixelsOf(Captured())) out.push_back({p[0] - kWindow.left, p[1] - kWindow.top});
+    return out;
   }
 
   // Every fragment's pixel, from spans and pixel lists alike, in order.

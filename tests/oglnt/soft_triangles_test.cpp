@@ -12,12 +12,7 @@
 
 namespace {
 
-using soft_test::Captured;
-using soft_test::kWindow;
-using Pixel = std::array<int32_t, 2>;
-
-constexpr float L = kWindow.left;
-constexpr float T = kWindow.top;
+using namespace soft_test;
 
 class TriangleTest : public soft_test::CaptureWorld {
  protected:
