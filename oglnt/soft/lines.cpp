@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "soft/placeholder_sw_texturing.h"
 #include "soft/span_flush.h"
 #include "soft/texture_inputs.h"
+#include "soft/texturing.h"
 #include "soft/vertex_inputs.h"
 
 namespace {
@@ -49,7 +49,7 @@ struct ListWriter {
   int32_t count = 0;
   void Flush() {
     vo_swPixelCount = count;
-    if (F.textured) VO_Placeholder_SwTexturePixelList();
+    if (F.textured) VO_SwTexturePixelList();
     vo_swPixelListHook();
     count = 0;
   }
@@ -274,7 +274,7 @@ void VO_SwWideLineRunTextured(int32_t x, int32_t y, uint32_t z, const VO_SwRunCo
     vo_swFragmentColors[0][2] = Byte(color.blue);
     vo_swTexCoords[0] = {VO_SwTrunc(texture.s), VO_SwTrunc(texture.t), VO_SwTrunc(texture.lod)};
     vo_swFogFactors[0] = color.fog;
-    VO_Placeholder_SwTexturePixelList();
+    VO_SwTexturePixelList();
     vo_swPixelListHook();
   });
 }

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "soft/placeholder_sw_texturing.h"
 #include "soft/span_flush.h"
 #include "soft/texture_inputs.h"
+#include "soft/texturing.h"
 #include "soft/vertex_inputs.h"
 
 namespace {
@@ -58,7 +58,7 @@ void Square(VO_Vertex* v) {
   const bool whole = size * size < VO_SW_BATCH;
   const auto flush = [](int32_t count) {
     vo_swPixelCount = count;
-    if (kTextured) VO_Placeholder_SwTexturePixelList();
+    if (kTextured) VO_SwTexturePixelList();
     vo_swPixelListHook();
   };
   int32_t k = 0;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "soft/placeholder_sw_texturing.h"
 #include "soft/span_flush.h"
 #include "soft/texture_inputs.h"
+#include "soft/texturing.h"
 #include "soft/vertex_inputs.h"
 
 namespace {
@@ -158,7 +158,7 @@ struct RowWriter {
   float rightValue[kAttrs];
 
   void Flush() const {
-    if (F.textured) VO_Placeholder_SwTextureSpan();
+    if (F.textured) VO_SwTextureSpan();
     if (F.perspective) {
       vo_swSpanZHook();
     } else {

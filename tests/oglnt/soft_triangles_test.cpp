@@ -5,7 +5,6 @@
 #include <cmath>
 #include <map>
 
-#include "soft/placeholder_sw_texturing.h"
 #include "soft/raster_tables.h"
 #include "soft/triangles.h"
 #include "soft_fixture.h"
@@ -202,10 +201,8 @@ TEST_F(TriangleTest, PerspectiveTextureCoordinatesFollowTheDepthWeights) {
   const auto a = Vertex(L + 0.5f, T + 0.5f, 0.25f, {}, 0.0f, 0.25f);
   const auto b = Vertex(L + 100.5f, T + 0.5f, 1.0f, {}, 1.0f, 0.25f);
   const auto c = Vertex(L + 0.5f, T + 10.5f, 0.25f, {}, 0.0f, 0.25f);
-  vo_placeholderSwTextureCalls = 0;
   Fill(VO_SwTriangleTexturedPersp, a, b, c);
   ASSERT_FALSE(Captured().empty());
-  EXPECT_EQ(vo_placeholderSwTextureCalls, Captured().size()) << "each span textured first";
   const auto& row = Captured().front();  // row 1, centres x + 0.5 from column 0
   const float zl = 0.25f * 16777215.0f;
   for (size_t k = 0; k < row.tex.size(); k += 9) {
