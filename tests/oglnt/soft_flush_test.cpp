@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "context_hooks.h"
+#include "exports.h"
+#include "escape_senders.h"
 #include "soft/blend.h"
 #include "soft_fixture.h"
 
@@ -281,6 +283,16 @@ TEST_F(FlushTest, ColourIndexFragmentsGoIntoTheHostBufferOnly) {
   EXPECT_EQ(bytes[1], 7);
   EXPECT_EQ(bytes[2], 7);
   EXPECT_EQ(bytes[3], 0);
+}
+
+TEST_F(FlushTest, PixelWritesAndSwapsMarkTheHostCopyStale) {
+  vo_liveState.frameFlags &= ~VO_FLAG_CHIP_DREW;
+  const uint32_t pixel = 0x12345678;
+  VO_WriteRect(context.get(), kWindow.left, kWindow.top, 1, 1, &pixel);
+  EXPECT_NE(vo_liveState.frameFlags & VO_FLAG_CHIP_DREW, 0u);
+  vo_liveState.frameFlags &= ~VO_FLAG_CHIP_DREW;
+  DrvSwapLayerBuffers(window.hdc, 1);
+  EXPECT_NE(vo_liveState.frameFlags & VO_FLAG_CHIP_DREW, 0u);
 }
 
 }  // namespace

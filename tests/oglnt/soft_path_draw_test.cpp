@@ -118,4 +118,31 @@ TEST_F(SoftPathDrawTest, PointsOfSeveralSizesAndAtTheWindowsEdges) {
   }
 }
 
+// The chip model fills by GL's rule (a centre on a left edge is inside), the software rasterizer
+// by its own (a centre on a left edge is outside, on a right edge inside): a triangle whose left
+// edge runs through pixel centres loses that column on the software path.
+TEST_F(SoftPathDrawTest, ALeftEdgeOnPixelCentresIsDrawnByTheChipButNotInSoftware) {
+  glViewport(0, 0, 256, 256);
+  const auto draw = [] {
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    glBegin(GL_TRIANGLES);
+    for (const auto& [x, y] : {std::pair{50.5f, 20.5f}, {120.25f, 60.75f}, {50.5f, 100.5f}}) {
+      glVertex2f(x / 128.0f - 1.0f, y / 128.0f - 1.0f);
+    }
+    glEnd();
+  };
+  const auto column = [&](int x) {
+    int lit = 0;
+    for (int y = 0; y < 240; ++y) lit += (Picture(x, y) & 0xFFFFFF) != 0 ? 1 : 0;
+    return lit;
+  };
+  draw();
+  EXPECT_GT(column(51), 70) << "the software path drew the triangle";
+  EXPECT_EQ(column(50), 0) << "software: the centres on the left edge are outside";
+  glDisable(GL_BLEND);
+  glClear(GL_COLOR_BUFFER_BIT);
+  draw();
+  EXPECT_GT(column(50), 70) << "chip: the centres on the left edge are inside";
+}
+
 }  // namespace
