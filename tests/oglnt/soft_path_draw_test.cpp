@@ -105,6 +105,22 @@ TEST_F(SoftPathDrawTest, PointsOfSeveralSizesAndAtTheWindowsEdges) {
     const size_t n = static_cast<size_t>(size) * static_cast<size_t>(size);
     EXPECT_EQ(Lit(TakeDraws()).size(), n) << size;
   }
+  // The chip draws each fragment as one pixel: the picture holds the 1 + 4 + 25 fragments.
+  const auto litInPicture = [&] {
+    size_t n = 0;
+    for (int y = 0; y < 240; ++y)
+      for (int x = 0; x < 320; ++x) n += (Picture(x, y) & 0xFFFFFF) != 0 ? 1 : 0;
+    return n;
+  };
+  EXPECT_EQ(litInPicture(), 25u) << "the three squares overlap at the centre";
+  // Back on the hardware path the chip's point is 5 x 5 pixels again.
+  glDisable(GL_BLEND);
+  glBegin(GL_POINTS);
+  glVertex2f(0.5f, 0.5f);
+  glEnd();
+  ASSERT_EQ(TakeDraws().size(), 1u);
+  EXPECT_EQ(litInPicture(), 50u);
+  glEnable(GL_BLEND);
   glPointSize(5.0f);
   glBegin(GL_POINTS);
   glVertex2f(-1.0f, -1.0f);
