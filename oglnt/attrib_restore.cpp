@@ -12,6 +12,7 @@
 #include "geometry/current_attributes.h"
 #include "hw_setters.h"
 #include "placeholder_texture_state_cores.h"
+#include "soft/fragment_state.h"
 #include "raster_state.h"
 #include "texture_objects.h"
 
@@ -78,7 +79,7 @@ void VO_RestorePolygonStippleGroup(VO_AttribState& saved, const VO_ChangeTest&) 
   VO_RepackPolygonStipple(context);
   VO_DeviceSetPolygonStipple(context->device, context->polygonStippleChip);
   vo_liveState.dirtyFlags |= VO_DIRTY_DEVICE;
-  VO_Placeholder_SwSetPolygonStipple(context->polygonStippleChip);
+  VO_SwSetPolygonStipple(context->polygonStippleChip);
 }
 
 void VO_RestorePixelModeGroup(VO_AttribState& saved, const VO_ChangeTest&) {

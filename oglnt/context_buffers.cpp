@@ -3,6 +3,7 @@
 #include "context.h"
 #include "current_context.h"
 #include "placeholder_software_rasterizer.h"
+#include "soft/fragment_state.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ void VO_ResizeSoftwareBuffers(int32_t width, int32_t height) {
   }
   if (context->drawSurface != nullptr) {
     VO_ResizeAncillaryBuffer(context->drawSurface, width, height);
-    VO_SwSetColorBuffer(context->drawSurface->data);
+    VO_SwSetColorBuffer(context->drawSurface);
   }
   VO_SwSetBufferSize(width, height);
   vo_liveState.frameFlags |= VO_FLAG_CHIP_DREW;

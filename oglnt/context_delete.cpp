@@ -11,7 +11,7 @@
 #include "exports.h"
 #include "memory.h"
 #include "list.h"
-#include "placeholder_software_rasterizer.h"
+#include "soft/fragment_state.h"
 #include "texture_objects.h"
 #include "thread_info.h"
 #include "vex/evalVex.h"

@@ -6,7 +6,7 @@
 #include "dispatch_table.h"
 #include "path_select.h"
 #include "list.h"
-#include "placeholder_software_rasterizer.h"
+#include "soft/fragment_state.h"
 #include "texture_objects.h"
 #include "window_state.h"
 

@@ -6,6 +6,7 @@
 #include "device.h"
 #include "dispatch_builders.h"
 #include "path_select.h"
+#include "soft/fragment_state.h"
 #include "state_block.h"
 
 VO_Context* vo_currentContext = nullptr;
@@ -28,4 +29,5 @@ void VO_MakeCurrent(VO_Context* context) {
   VO_RearmValidatingBegin();
   VO_ForgetPrimitiveClass(context);
   VO_DeviceRefreshAll(context->device);
+  VO_SwBindContext(context);
 }

@@ -7,7 +7,7 @@
 #include "dispatch_table.h"
 #include "enable.h"
 #include "enable_table.h"
-#include "geometry/placeholder_sw_fragment_ops.h"
+#include "soft/fragment_state.h"
 #include "state_block.h"
 
 namespace {
@@ -53,7 +53,7 @@ void HwSetCapabilityWithFallback(GLenum capability, bool on) {
   if (!HwSetCapability(capability, on)) return;
   uint32_t place = 0;
   if ((VO_FindCapability(capability, &place)->flags & VO_CAP_SOFTWARE_FRAGMENT) != 0) {
-    VO_Placeholder_SwUpdateFragmentOps();
+    VO_SwUpdateFragmentOps();
   }
 }
 

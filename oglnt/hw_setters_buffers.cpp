@@ -7,7 +7,7 @@
 #include "float_convert.h"
 #include "hw_setters.h"
 #include "hw_setters_support.h"
-#include "placeholder_texture_state_cores.h"
+#include "soft/fragment_state.h"
 
 using namespace vo_hw;
 
@@ -91,7 +91,7 @@ void VO_HwClearColor(GLclampf red, GLclampf green, GLclampf blue, GLclampf alpha
   VO_DeviceSetClearColor(context->device, color[0], color[1], color[2], color[3]);
   MarkItem(VO_ITEM_CLEAR_COLOR);
   const float* scaled = context->frontBuffer.clearColor;
-  VO_Placeholder_SwSetClearColor(0, scaled[0], scaled[1], scaled[2], scaled[3]);
+  VO_SwSetClearColor(scaled[0], scaled[1], scaled[2], scaled[3]);
 }
 
 void VO_ClearIndex(GLfloat index) {
@@ -125,7 +125,7 @@ void VO_HwClearStencil(GLint value) {
   context->clearStencil = stencil;
   VO_DeviceSetClearStencil(context->device, static_cast<uint32_t>(stencil));
   MarkItem(VO_ITEM_CLEAR_STENCIL);
-  VO_Placeholder_SwSetClearStencil(stencil);
+  VO_SwSetClearStencil(stencil);
 }
 
 void VO_ReadBuffer(GLenum mode) {

@@ -9,7 +9,7 @@
 #include "device_tables.h"
 #include "hw_setters.h"
 #include "hw_setters_support.h"
-#include "placeholder_texture_state_cores.h"
+#include "soft/fragment_state.h"
 #include "window_state.h"
 
 using namespace vo_hw;
@@ -44,7 +44,7 @@ void VO_HwDepthFunc(GLenum func) {
   ValidateState(context);
   SendDepthFunc(context);
   MarkItem(VO_ITEM_DEPTH_FUNC);
-  VO_Placeholder_SwSetDepthFunc(func);
+  VO_SwSetDepthFunc(func);
 }
 
 void VO_DepthMask(GLboolean flag) {

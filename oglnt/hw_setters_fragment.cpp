@@ -9,7 +9,7 @@
 #include "hw_setters.h"
 #include "hw_setters_support.h"
 #include "pixel_convert.h"
-#include "placeholder_texture_state_cores.h"
+#include "soft/fragment_state.h"
 
 using namespace vo_hw;
 
@@ -44,7 +44,7 @@ void VO_HwAlphaFunc(GLenum func, GLclampf ref) {
   VO_DeviceSetAlphaRef(context->device, reference);
   MarkDevice();
   MarkItem(VO_ITEM_ALPHA_FUNC);
-  VO_Placeholder_SwSetAlphaFunc(func, reference);
+  VO_SwSetAlphaFunc(func, reference);
 }
 
 void VO_HwBlendFunc(GLenum sfactor, GLenum dfactor) {
@@ -62,7 +62,7 @@ void VO_HwBlendFunc(GLenum sfactor, GLenum dfactor) {
   context->hooks.blendChangedHook(context);
   ValidateState(context);
   MarkItem(VO_ITEM_BLEND_FUNC);
-  VO_Placeholder_SwSetBlendFunc(sfactor, dfactor);
+  VO_SwSetBlendFunc(sfactor, dfactor);
 }
 
 void VO_HwLogicOp(GLenum opcode) {
@@ -79,7 +79,7 @@ void VO_HwLogicOp(GLenum opcode) {
   VO_DeviceSetLogicOp(context->device, code);
   MarkDevice();
   MarkItem(VO_ITEM_LOGIC_OP);
-  VO_Placeholder_SwSetLogicOp(opcode);
+  VO_SwSetLogicOp(opcode);
 }
 
 void VO_HwStencilFunc(GLenum func, GLint ref, GLuint mask) {
@@ -98,7 +98,7 @@ void VO_HwStencilFunc(GLenum func, GLint ref, GLuint mask) {
   VO_DeviceSetStencilValueMask(context->device, valueMask);
   MarkDevice();
   MarkItem(VO_ITEM_STENCIL_FUNC);
-  VO_Placeholder_SwSetStencilFunc(func, reference, valueMask);
+  VO_SwSetStencilFunc(func, reference, valueMask);
 }
 
 void VO_HwStencilMask(GLuint mask) {
@@ -114,7 +114,7 @@ void VO_HwStencilMask(GLuint mask) {
   VO_DeviceSetStencilWriteMask(context->device, writeMask);
   MarkDevice();
   MarkItem(VO_ITEM_STENCIL_WRITE_MASK);
-  VO_Placeholder_SwSetStencilMask(writeMask);
+  VO_SwSetStencilMask(writeMask);
 }
 
 void VO_HwStencilOp(GLenum fail, GLenum zfail, GLenum zpass) {
@@ -135,7 +135,7 @@ void VO_HwStencilOp(GLenum fail, GLenum zfail, GLenum zpass) {
   VO_DeviceSetStencilOp(context->device, passCode, depthFailCode, failCode);
   MarkDevice();
   MarkItem(VO_ITEM_STENCIL_OP);
-  VO_Placeholder_SwSetStencilOp(fail, zfail, zpass);
+  VO_SwSetStencilOp(fail, zfail, zpass);
 }
 
 void VO_ColorMask(GLboolean red, GLboolean green, GLboolean blue, GLboolean alpha) {
@@ -170,5 +170,5 @@ void VO_HwPolygonStipple(const GLubyte* mask) {
   VO_RepackPolygonStipple(context);
   VO_DeviceSetPolygonStipple(context->device, context->polygonStippleChip);
   MarkDevice();
-  VO_Placeholder_SwSetPolygonStipple(context->polygonStippleChip);
+  VO_SwSetPolygonStipple(context->polygonStippleChip);
 }

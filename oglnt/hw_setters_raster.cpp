@@ -5,7 +5,7 @@
 #include "hw_setters.h"
 #include "hw_setters_support.h"
 #include "matrix_current.h"
-#include "placeholder_software_rasterizer.h"
+#include "soft/fragment_state.h"
 #include "raster_state.h"
 #include "window_state.h"
 

@@ -5,9 +5,11 @@
 #include <cstring>
 
 #include "command_buffer.h"
+#include "context_hooks.h"
 #include "context.h"
 #include "current_context.h"
 #include "escape_send.h"
+#include "state_block.h"
 #include "exports.h"
 #include "thread_info.h"
 
@@ -115,5 +117,7 @@ VO_EXPORT BOOL APIENTRY DrvSwapLayerBuffers(HDC hdc, UINT planes) {
   auto packet = VO_NewPacket<VO_SwapLayerBuffersPacket>(VO_ESC_SWAP_LAYER_BUFFERS,
                                                         VO_ESC_MODE_DRAWABLE);
   packet.planes = planes;
+  // The software blend's host copy holds the buffer that was drawn, not the one now shown.
+  if (vo_currentContext != nullptr) vo_liveState.frameFlags |= VO_FLAG_CHIP_DREW;
   return VO_SendEscape(VO_DcRoute::Given, hdc, packet) > 0 ? TRUE : FALSE;
 }

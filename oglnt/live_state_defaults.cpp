@@ -17,7 +17,7 @@
 #include "geometry/primitive_rings.h"
 #include "kernel32.h"
 #include "matrix_math.h"
-#include "placeholder_software_rasterizer.h"
+#include "soft/fragment_state.h"
 #include "raster_pos.h"
 
 namespace {

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "command_buffer.h"
+#include "context_hooks.h"
 #include "device.h"
 #include "escape_guards.h"
 #include "escape_send.h"
@@ -77,6 +78,8 @@ void VO_WriteRect(VO_Context* /*context*/, int32_t x, int32_t y, int32_t width, 
   if (VO_CanWritePixels(&packet)) {
     VO_SendEscape(VO_DcRoute::Current, nullptr, packet);
     VO_EscapeDone();
+    // The software blend's host copy no longer matches the frame buffer.
+    vo_liveState.frameFlags |= VO_FLAG_CHIP_DREW;
   }
   VO_DeviceHoldRegisters(device, 0);
 }

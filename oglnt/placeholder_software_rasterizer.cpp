@@ -1,15 +1,8 @@
-// Placeholder: the software rasterizer work replaces this file.
+// Placeholder: the accumulation buffer work replaces this file.
 #include "placeholder_software_rasterizer.h"
 
 #include "buffers.h"
 #include "context.h"
-
-void* vo_swStencilBuffer = nullptr;
-void* vo_swColorBuffer = nullptr;
-int32_t vo_swWidth = 0;
-int32_t vo_swHeight = 0;
-int32_t vo_swWindowOriginX = 0;
-int32_t vo_swWindowOriginY = 0;
 
 namespace {
 
@@ -38,24 +31,4 @@ void VO_InitAccumBuffer(VO_Context* context, VO_Buffer* buffer) {
   methods.nop = VO_BufferMethodNop;
   methods.resize = ResizeAccum;
   methods.clear = ClearAccum;
-}
-
-void VO_SwResetFragmentState() {}
-
-void VO_SwSetStencilBuffer(void* data) {
-  vo_swStencilBuffer = data;
-}
-
-void VO_SwSetColorBuffer(void* data) {
-  vo_swColorBuffer = data;
-}
-
-void VO_SwSetBufferSize(int32_t width, int32_t height) {
-  vo_swWidth = width;
-  vo_swHeight = height;
-}
-
-void VO_SwSetWindowOrigin(int32_t x, int32_t y) {
-  vo_swWindowOriginX = x;
-  vo_swWindowOriginY = y;
 }

@@ -3,8 +3,7 @@
 // read what reached it. Which work replaces which group (each deletes its part of this header
 // and of placeholder_texture_state_cores.cpp, and switches the setters to the real names):
 // - the texture state work: the glTexEnv, glTexParameter and glTexGen cores, and the copy of
-//   a changed parameter into the bound texture and the context's parameter copies;
-// - the software rasterizer work: its copy of the fragment state.
+//   a changed parameter into the bound texture and the context's parameter copies.
 #pragma once
 
 #include <cstdint>
@@ -42,19 +41,3 @@ void VO_Placeholder_TexGeniv(GLenum coord, GLenum pname, const GLint* params);
 // Stands for writing the live parameters of `target` into its bound texture and the context's
 // parameter copy.
 void VO_Placeholder_SyncBoundTextureParams(VO_Context* context, GLenum target);
-
-// ---- The software rasterizer's fragment state --------------------------------------------
-void VO_Placeholder_SwSetDepthFunc(GLenum function);
-void VO_Placeholder_SwSetAlphaFunc(GLenum function, float reference);
-void VO_Placeholder_SwSetBlendFunc(GLenum source, GLenum dest);
-void VO_Placeholder_SwSetLogicOp(GLenum operation);
-void VO_Placeholder_SwSetStencilFunc(GLenum function, GLint reference, GLuint valueMask);
-void VO_Placeholder_SwSetStencilOp(GLenum fail, GLenum depthFail, GLenum depthPass);
-void VO_Placeholder_SwSetStencilMask(GLuint writeMask);
-// The clear colour already in the colour buffer's units; the first word is not used.
-void VO_Placeholder_SwSetClearColor(uint32_t unused, float red, float green, float blue,
-                                    float alpha);
-void VO_Placeholder_SwSetClearStencil(GLint value);
-// Keeps the repacked rows in vo_placeholderSwStipple.
-void VO_Placeholder_SwSetPolygonStipple(const uint32_t* rows);
-extern uint32_t vo_placeholderSwStipple[VO_STIPPLE_WORDS];

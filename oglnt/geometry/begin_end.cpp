@@ -5,7 +5,7 @@
 #include "dispatch_routines.h"
 #include "enable.h"
 #include "geometry/attribute_latch.h"
-#include "geometry/placeholder_sw_fragment_ops.h"
+#include "soft/fragment_state.h"
 #include "geometry/validation.h"
 #include "memory.h"
 #include "path_select.h"
@@ -37,7 +37,7 @@ void SelectPaths(VO_Context* context) {
     s.rasterFlags |= VO_FLAG_SW_BEGIN;
     VO_SetSlotRoutine<VO_SLOT_Enable>(&vo_immediateTable, VO_HwEnableWithFallback);
     VO_SetSlotRoutine<VO_SLOT_Disable>(&vo_immediateTable, VO_HwDisableWithFallback);
-    VO_Placeholder_SwUpdateFragmentOps();
+    VO_SwUpdateFragmentOps();
   } else {
     s.rasterFlags &= ~VO_FLAG_SW_BEGIN;
     VO_SetSlotRoutine<VO_SLOT_Enable>(&vo_immediateTable,

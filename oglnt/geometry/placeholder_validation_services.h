@@ -2,8 +2,6 @@
 // until its owner builds the real routine and replaces it here:
 //   texture unit:         VO_ProgramTextureUnit, VO_BindLineStippleTexture,
 //                         VO_RestoreTextureUnit, the bound texture's chip texel format
-//   software rasterizer:  the span hooks and vo_swPointTable, vo_swLineTable,
-//                         vo_swTriangleTable
 // The stand-ins draw nothing; they count their calls so that the choice can be seen.
 #pragma once
 
@@ -20,7 +18,6 @@ struct VO_PlaceholderValidationCalls {
   uint32_t programTextureUnit;
   uint32_t bindLineStippleTexture;
   uint32_t restoreTextureUnit;
-  uint32_t installSpanHooks;
 };
 extern VO_PlaceholderValidationCalls vo_placeholderValidationCalls;
 
@@ -31,13 +28,3 @@ void VO_Placeholder_RestoreTextureUnit();
 // for it in vo_placeholderTexelFormats, VO_TEXEL_RGB565 until set.
 uint32_t VO_Placeholder_BoundTexelFormat(uint32_t dimension);
 extern uint32_t vo_placeholderTexelFormats[2];  // 1D, 2D
-
-// Installs the software rasterizer's span and pixel-list flush hooks.
-void VO_Placeholder_SwInstallSpanHooks();
-inline constexpr uint32_t VO_SW_POINT_ENTRIES = 5;
-inline constexpr uint32_t VO_SW_LINE_ENTRIES = 18;
-inline constexpr uint32_t VO_SW_TRIANGLE_ENTRIES = 24;  // two halves of 12
-inline constexpr uint32_t VO_SW_TRIANGLE_HALF = 12;
-extern const VO_PointRasterHook vo_placeholderSwPointTable[VO_SW_POINT_ENTRIES];
-extern const VO_LineRasterHook vo_placeholderSwLineTable[VO_SW_LINE_ENTRIES];
-extern const VO_TriangleRasterHook vo_placeholderSwTriangleTable[VO_SW_TRIANGLE_ENTRIES];

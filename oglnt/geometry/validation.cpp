@@ -204,6 +204,7 @@ void VO_ValidateAtBegin(GLenum mode) {
     VO_ValidateSoftwarePath();
   } else {
     s.frameFlags |= VO_FLAG_CHIP_DREW;
+    VO_RestorePointLineSize();
   }
   ValidateLayout(s);
   VO_ReleaseTextureQ();

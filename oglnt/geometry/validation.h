@@ -24,6 +24,8 @@ void VO_ValidateFog();
 void VO_SendPointLineSize();
 void VO_SendPolygonOffset();
 void VO_ValidateSoftwarePath();
+// Back on the hardware path: the sizes again in place of the software path's one-pixel size.
+void VO_RestorePointLineSize();
 void VO_RebindDrawable();
 void VO_DisableDeviceFog();
 

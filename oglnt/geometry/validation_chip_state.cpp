@@ -13,7 +13,7 @@
 #include "geometry/fog_factors.h"
 #include "geometry/placeholder_validation_services.h"
 #include "geometry/validation.h"
-#include "placeholder_software_rasterizer.h"
+#include "soft/fragment_state.h"
 #include "state_block.h"
 
 namespace {
@@ -157,6 +157,9 @@ void VO_ValidateLineStippleTexture() {
   s.dirtyFlags |= VO_DIRTY_DEVICE;
 }
 
+// Whether the chip's size word holds the software path's one-pixel size.
+bool vo_swPointSizeSent = false;
+
 // The software rasterizer fogs, textures, smooths and (for the factor pairs the chip lacks)
 // blends itself; the chip only stores its fragments.
 void VO_ValidateSoftwarePath() {
@@ -176,9 +179,18 @@ void VO_ValidateSoftwarePath() {
       VO_DeviceEnableBlend(device, 1);
     }
   }
+  // Every software fragment is a one-pixel point; the hardware path sends its sizes again.
+  VO_DeviceSetPointSize(device, 1.0f);
+  vo_swPointSizeSent = true;
   VO_SwitchFace(0);
   VO_PickVertexPipeline();
   VO_PickEndPrimitive(s.beginMode);
+}
+
+void VO_RestorePointLineSize() {
+  if (!vo_swPointSizeSent) return;
+  vo_swPointSizeSent = false;
+  VO_SendPointLineSize();
 }
 
 // The software rasterizer blends into a host copy of the drawable, read back from the board.
@@ -189,7 +201,7 @@ void VO_RebindDrawable() {
   const int32_t width = window.right - window.left;
   const int32_t height = window.bottom - window.top;
   if (buffer == nullptr || !VO_ResizeAncillaryBuffer(buffer, width, height)) return;
-  VO_SwSetColorBuffer(buffer->data);
+  VO_SwSetColorBuffer(buffer);
   VO_SwSetBufferSize(width, height);
   if (buffer->data == nullptr) return;
   const GLenum drawBuffer = context->drawBufferMode;

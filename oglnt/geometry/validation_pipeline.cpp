@@ -5,7 +5,8 @@
 
 #include "escape_protocol.h"
 #include "geometry/clip_planes.h"
-#include "geometry/placeholder_sw_fragment_ops.h"
+#include "soft/fragment_state.h"
+#include "soft/span_flush.h"
 #include "geometry/placeholder_validation_services.h"
 #include "geometry/primitive_assembly.h"
 #include "geometry/primitive_hooks.h"
@@ -178,8 +179,8 @@ void VO_PickVertexPipeline() {
     s.primitiveHook = assembly ? VO_AssemblePrimitiveHw : SoftwareAssembly();
     if (software) VO_PickRasterizers();
   }
-  VO_Placeholder_SwInstallSpanHooks();
-  VO_Placeholder_SwUpdateFragmentOps();
+  VO_SwInstallFlushHooks();
+  VO_SwUpdateFragmentOps();
   s.rasterFlags &= ~VO_RF_HOLD_DEVICE;
   if (!assembly && !software) VO_PickCombinedVertexHook();
   s.texLodHook = LodHook(s);

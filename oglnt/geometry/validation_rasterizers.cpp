@@ -1,8 +1,8 @@
 // The raster hooks of the software path: entries of the software rasterizer's point, line and
 // triangle tables chosen by the state they serve, or the selection and feedback writers.
-#include "geometry/placeholder_validation_services.h"
 #include "geometry/validation.h"
 #include "render_mode.h"
+#include "soft/raster_tables.h"
 #include "state_block.h"
 
 namespace {
@@ -55,7 +55,7 @@ void VO_PickRasterizers() {
   const uint32_t f = Bit(s.stateFlags, VO_SF_FLAT);
   const uint32_t p = Bit(s.stateFlags, VO_SF_PERSPECTIVE);
   const uint32_t half = (s.rasterFlags & VO_FLAG_SW_BEGIN) != 0 ? 0 : VO_SW_TRIANGLE_HALF;
-  s.pointRasterHook = vo_placeholderSwPointTable[PointEntry(s, t)];
-  s.lineRasterHook = vo_placeholderSwLineTable[LineEntry(s, t, d, f, p)];
-  s.triangleRasterHook = vo_placeholderSwTriangleTable[half + TriangleEntry(s, t, d, f, p)];
+  s.pointRasterHook = vo_swPointTable[PointEntry(s, t)];
+  s.lineRasterHook = vo_swLineTable[LineEntry(s, t, d, f, p)];
+  s.triangleRasterHook = vo_swTriangleTable[half + TriangleEntry(s, t, d, f, p)];
 }

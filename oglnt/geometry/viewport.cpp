@@ -6,6 +6,7 @@
 #include "float_convert.h"
 #include "geometry/matrix_analysis.h"
 #include "geometry/placeholder_viewport_services.h"
+#include "soft/fragment_state.h"
 #include "state_block.h"
 
 namespace {
@@ -83,7 +84,7 @@ void ValidateWindowRect() {
   VO_DeviceEnableScissor(device, 1);
   VO_DeviceSetScissorRect(device, ScreenRect(window));
   VO_DeviceSetClearRect(device, clearRect);
-  VO_Placeholder_SwSetScissor(window.left, window.top, window.right - window.left,
+  VO_SwSetScissor(window.left, window.top, window.right - window.left,
                               window.bottom - window.top);
 
   Store(s.windowBounds, window);

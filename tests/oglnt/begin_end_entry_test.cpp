@@ -12,7 +12,7 @@
 #include "dispatch_routines.h"
 #include "dispatch_table.h"
 #include "enable.h"
-#include "geometry/placeholder_sw_fragment_ops.h"
+#include "soft/fragment_state.h"
 #include "geometry/rect.h"
 #include "support/primitive_world.h"
 
@@ -368,14 +368,14 @@ TEST_F(FirstBeginTest, TheFirstBeginChoosesTheHardwareEnables) {
 
 TEST_F(FirstBeginTest, OnTheSoftwarePathTheFirstBeginChoosesTheFallbackEnables) {
   vo_liveState.stateFlags |= VO_FLAG_SOFTWARE_RASTER;
-  const uint32_t updates = vo_placeholderFragmentOpsUpdates;
+  vo_swWriteMode = 0;
   Begin(GL_LINES);
   VO_End();
   EXPECT_EQ(context->primitiveClass, 1);
   EXPECT_NE(vo_liveState.rasterFlags & VO_FLAG_SW_BEGIN, 0u);
   EXPECT_EQ(Slot(VO_SLOT_Enable), VO_AsProc(VO_HwEnableWithFallback));
   EXPECT_EQ(Slot(VO_SLOT_Disable), VO_AsProc(VO_HwDisableWithFallback));
-  EXPECT_EQ(vo_placeholderFragmentOpsUpdates, updates + 1);
+  EXPECT_NE(vo_swWriteMode, 0) << "the software fragment state was brought up";
 }
 
 // A polygon mode takes its class from the front polygon mode.

@@ -14,7 +14,7 @@
 #include "current_context.h"
 #include "kernel32.h"
 #include "memory.h"
-#include "placeholder_software_rasterizer.h"
+#include "soft/fragment_state.h"
 #include "proc_table.h"
 #include "thread_info.h"
 

@@ -9,7 +9,7 @@
 #include "color_material.h"
 #include "dispatch_fixture.h"
 #include "enable.h"
-#include "geometry/placeholder_sw_fragment_ops.h"
+#include "soft/fragment_state.h"
 
 namespace {
 
@@ -285,14 +285,16 @@ TEST_F(EnableTest, TheFallbackWrappersUpdateTheSoftwareFragmentSetUpForFragmentE
                              GL_SCISSOR_TEST};
   for (GLenum cap : fragment) {
     SCOPED_TRACE(cap);
-    const uint32_t before = vo_placeholderFragmentOpsUpdates;
+    vo_swWriteMode = 0;
     VO_HwEnableWithFallback(cap);
     EXPECT_EQ(VO_IsEnabled(cap), GL_TRUE);
+    EXPECT_EQ(vo_swWriteMode, VO_SWWRITE_EMIT) << "the fragment state was recomputed";
+    vo_swWriteMode = 0;
     VO_HwDisableWithFallback(cap);
     EXPECT_EQ(VO_IsEnabled(cap), GL_FALSE);
-    EXPECT_EQ(vo_placeholderFragmentOpsUpdates, before + 2);
+    EXPECT_EQ(vo_swWriteMode, VO_SWWRITE_EMIT);
   }
-  const uint32_t before = vo_placeholderFragmentOpsUpdates;
+  vo_swWriteMode = 0;
   for (GLenum cap : {GLenum{GL_FOG}, GLenum{GL_COLOR_LOGIC_OP}, GLenum{GL_LIGHT0},
                      GLenum{GL_TEXTURE_2D}, GLenum{GL_CULL_FACE}}) {
     VO_HwEnableWithFallback(cap);
@@ -303,7 +305,7 @@ TEST_F(EnableTest, TheFallbackWrappersUpdateTheSoftwareFragmentSetUpForFragmentE
   vo_liveState.stateFlags |= VO_SF_IN_BEGIN;
   VO_HwEnableWithFallback(GL_DEPTH_TEST);
   vo_liveState.stateFlags &= ~VO_SF_IN_BEGIN;
-  EXPECT_EQ(vo_placeholderFragmentOpsUpdates, before);
+  EXPECT_EQ(vo_swWriteMode, 0) << "nothing recomputed the fragment state";
   EXPECT_EQ(Context()->depthTestEnable, 0);
 }
 

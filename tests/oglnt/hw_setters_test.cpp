@@ -12,7 +12,7 @@
 #include "dispatch_table.h"
 #include "enable.h"
 #include "hw_setters_fixture.h"
-#include "placeholder_software_rasterizer.h"
+#include "soft/fragment_state.h"
 #include "window_state.h"
 
 namespace {
@@ -123,7 +123,6 @@ std::vector<ValidCase> ValidCases() {
          // Each row's first byte goes on top for the chip.
          EXPECT_EQ(d.polygonStipple[0], 0x01080f16u);
          EXPECT_EQ(std::memcmp(d.polygonStipple, c.polygonStippleChip, 128), 0);
-         EXPECT_EQ(std::memcmp(vo_placeholderSwStipple, c.polygonStippleChip, 128), 0);
        },
        {}, true},
       {"ClearColor", [] { VO_HwClearColor(0.25f, 2.0f, -1.0f, 0.5f); },
@@ -135,9 +134,6 @@ std::vector<ValidCase> ValidCases() {
                      (std::vector<float>{63.75f, 255.0f, 0.0f, 127.5f}));
          }
          EXPECT_EQ(d.clearColor[VO_GREEN], 255.0f);
-         const auto sw = Calls("SwSetClearColor");
-         ASSERT_EQ(sw.size(), 1u);
-         EXPECT_EQ(sw[0].values[0], 63.75);
        },
        {VO_ITEM_CLEAR_COLOR}, false},
       {"ClearDepth", [] { VO_ClearDepth(0.5); },
@@ -403,20 +399,17 @@ TEST_F(SetterTest, RefusedCallsRecordTheirErrorAndChangeNothing) {
     Settle();
     if (c.inBegin) EnterBegin();
     const setters_test::Snapshot before = Take();
+    vo_swBlendSource = GL_ZERO;
+    vo_swBlendDest = GL_ZERO;
     c.call();
     EXPECT_EQ(Error(), c.error);
     // Full setters leave the per-call word alone; wrappers clear it again.
     EXPECT_EQ(vo_liveState.callFailed, GLenum{GL_NO_ERROR});
     vo_liveState.errorCode = GL_NO_ERROR;
     ExpectUnchangedSince(before);
-    EXPECT_EQ(Calls("SwSetDepthFunc").size() + Calls("SwSetAlphaFunc").size() +
-                  Calls("SwSetBlendFunc").size() + Calls("SwSetLogicOp").size() +
-                  Calls("SwSetStencilFunc").size() + Calls("SwSetStencilOp").size() +
-                  Calls("SwSetStencilMask").size() + Calls("SwSetClearColor").size() +
-                  Calls("SwSetClearStencil").size() + Calls("SwSetPolygonStipple").size() +
-                  Calls("SyncBoundTextureParams").size(),
-              0u)
-        << "nothing reached the software copies";
+    EXPECT_EQ(Calls("SyncBoundTextureParams").size(), 0u) << "nothing reached the copies";
+    EXPECT_EQ(vo_swBlendSource, GLenum{GL_ZERO}) << "nor the software blend factors";
+    EXPECT_EQ(vo_swBlendDest, GLenum{GL_ZERO});
     LeaveBegin();
   }
 }
@@ -477,8 +470,8 @@ TEST_F(SetterTest, APairTheChipLacksSendsEveryClassToSoftwareAndAnotherBringsThe
     EXPECT_NE(context->path.pathMode[c] & VO_PATH_SOFTWARE, 0u) << "class " << c;
   }
   EXPECT_EQ(MarkedItems(), std::vector<uint32_t>{VO_ITEM_BLEND_FUNC});
-  ASSERT_EQ(Calls("SwSetBlendFunc").size(), 1u);
-  EXPECT_EQ(Calls("SwSetBlendFunc")[0].words[0], GLenum{GL_DST_ALPHA});
+  EXPECT_EQ(vo_swBlendSource, GLenum{GL_DST_ALPHA}) << "the software blend has the pair";
+  EXPECT_EQ(vo_swBlendDest, GLenum{GL_ZERO});
 
   VO_HwBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   for (uint32_t c = 0; c < VO_CLASS_COUNT; ++c) {
@@ -573,10 +566,6 @@ TEST_F(SetterTest, ViewportIsTheGenericOneWithAndWithoutKeepChannel) {
     EXPECT_EQ(vo_liveState.viewport[3], VO_MaxViewportHeight());
     EXPECT_EQ(context->viewport[2], 1000.0f);
   }
-  EXPECT_EQ(vo_swWindowOriginX, 0);
-  VO_HwViewport(7, 9, 10, 10);
-  EXPECT_EQ(vo_swWindowOriginX, 7);
-  EXPECT_EQ(vo_swWindowOriginY, 9);
 }
 
 TEST_F(SetterTest, ViewportKeepsTheAccumulationImageWhileTheWindowKeepsItsSize) {

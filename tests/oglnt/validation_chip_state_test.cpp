@@ -12,7 +12,7 @@
 #include "device.h"
 #include "geometry/fog_factors.h"
 #include "geometry/primitive_hooks.h"
-#include "placeholder_software_rasterizer.h"
+#include "soft/fragment_state.h"
 #include "validation_fixture.h"
 
 namespace {

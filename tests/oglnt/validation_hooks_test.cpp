@@ -11,6 +11,7 @@
 #include "geometry/primitive_hooks.h"
 #include "geometry/texcoord.h"
 #include "geometry/vertex_hooks.h"
+#include "soft/raster_tables.h"
 #include "validation_fixture.h"
 
 namespace {
@@ -281,13 +282,13 @@ TEST_P(RasterChoiceTest, SoftwarePathTakesTheRasterizersOfItsState) {
   s.pointSizeInt = c.pointSize;
   s.lineWidthInt = c.lineWidth;
   Validate(GL_TRIANGLES, VO_DIRTY_RASTER_MODES);
-  EXPECT_EQ(s.pointRasterHook, vo_placeholderSwPointTable[c.point]);
-  EXPECT_EQ(s.lineRasterHook, vo_placeholderSwLineTable[c.line]);
-  EXPECT_EQ(s.triangleRasterHook, vo_placeholderSwTriangleTable[VO_SW_TRIANGLE_HALF + c.triangle]);
+  EXPECT_EQ(s.pointRasterHook, vo_swPointTable[c.point]);
+  EXPECT_EQ(s.lineRasterHook, vo_swLineTable[c.line]);
+  EXPECT_EQ(s.triangleRasterHook, vo_swTriangleTable[VO_SW_TRIANGLE_HALF + c.triangle]);
   // A context whose first glBegin found the software path reads the first half.
   s.rasterFlags |= VO_FLAG_SW_BEGIN;
   Validate(GL_TRIANGLES, VO_DIRTY_RASTER_MODES);
-  EXPECT_EQ(s.triangleRasterHook, vo_placeholderSwTriangleTable[c.triangle]);
+  EXPECT_EQ(s.triangleRasterHook, vo_swTriangleTable[c.triangle]);
 }
 
 INSTANTIATE_TEST_SUITE_P(States, RasterChoiceTest, ::testing::ValuesIn(kRasterCases),

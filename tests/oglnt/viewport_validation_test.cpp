@@ -154,10 +154,6 @@ TEST_P(WindowRect, BoundsLimitsAndScissors) {
   EXPECT_EQ(clear.top, c.clearRect.top);
   EXPECT_EQ(clear.right, c.clearRect.right);
   EXPECT_EQ(clear.bottom, c.clearRect.bottom);
-  EXPECT_EQ(vo_placeholderSwScissor[0], c.bounds[0]);
-  EXPECT_EQ(vo_placeholderSwScissor[1], c.bounds[2]);
-  EXPECT_EQ(vo_placeholderSwScissor[2], c.bounds[1] - c.bounds[0]);
-  EXPECT_EQ(vo_placeholderSwScissor[3], c.bounds[3] - c.bounds[2]);
   EXPECT_EQ(s.lodLimit, 1000.0f);
   EXPECT_NE(s.dirtyFlags & VO_DIRTY_DEVICE, 0u);
 }
