@@ -38,6 +38,7 @@
 #include "pixel_commands.h"
 #include "read_pixels.h"
 #include "stipple_query.h"
+#include "texture_images.h"
 #include "texture_objects.h"
 #include "query_specific.h"
 #include "query_state.h"
@@ -587,5 +588,15 @@ VO_REAL_ROUTINE(PLAIN, IsTexture, VO_IsTexture)
 VO_REAL_ROUTINE(PLAIN, BindTexture, VO_BindTexture)
 VO_REAL_ROUTINE(PLAIN, PrioritizeTextures, VO_PrioritizeTextures)
 VO_REAL_ROUTINE(PLAIN, AreTexturesResident, VO_AreTexturesResident)
+
+// Texture images.
+VO_REAL_ROUTINE(PLAIN, TexImage1D, VO_TexImage1D)
+VO_REAL_ROUTINE(PLAIN, TexImage2D, VO_TexImage2D)
+VO_REAL_ROUTINE(PLAIN, TexSubImage1D, VO_TexSubImage1D)
+VO_REAL_ROUTINE(PLAIN, TexSubImage2D, VO_TexSubImage2D)
+VO_REAL_ROUTINE(PLAIN, CopyTexImage1D, VO_CopyTexImage1D)
+VO_REAL_ROUTINE(PLAIN, CopyTexImage2D, VO_CopyTexImage2D)
+VO_REAL_ROUTINE(PLAIN, CopyTexSubImage1D, VO_CopyTexSubImage1D)
+VO_REAL_ROUTINE(PLAIN, CopyTexSubImage2D, VO_CopyTexSubImage2D)
 
 #undef VO_REAL_ROUTINE

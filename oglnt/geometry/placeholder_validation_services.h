@@ -11,10 +11,7 @@
 
 #include "geometry/render_hooks.h"
 #include "geometry/vertex.h"
-
-// Chip texel formats the primitive-hook choice distinguishes.
-inline constexpr uint32_t VO_TEXEL_RGB565 = 0x6002000;
-inline constexpr uint32_t VO_TEXEL_RGB888 = 0x9002000;
+#include "texture_image.h"
 
 struct VO_PlaceholderValidationCalls {
   uint32_t programTextureUnit;

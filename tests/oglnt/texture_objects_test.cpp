@@ -8,7 +8,7 @@
 
 #include "gl_fixture.h"
 #include "memory.h"
-#include "placeholder_texture_image.h"
+#include "texture_image.h"
 #include "texture_objects.h"
 
 namespace {
