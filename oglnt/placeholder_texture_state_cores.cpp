@@ -76,31 +76,6 @@ void VO_Placeholder_ResetStateCalls() {
   std::fill(std::begin(vo_placeholderSwStipple), std::end(vo_placeholderSwStipple), 0u);
 }
 
-void VO_Placeholder_TexEnvfv(GLenum target, GLenum pname, const GLfloat* params) {
-  Core("TexEnvfv", target, pname, params);
-}
-void VO_Placeholder_TexEnviv(GLenum target, GLenum pname, const GLint* params) {
-  Core("TexEnviv", target, pname, params);
-}
-void VO_Placeholder_TexParameterfv(GLenum target, GLenum pname, const GLfloat* params) {
-  Core("TexParameterfv", target, pname, params);
-}
-void VO_Placeholder_TexParameteriv(GLenum target, GLenum pname, const GLint* params) {
-  Core("TexParameteriv", target, pname, params);
-}
-void VO_Placeholder_TexGenfv(GLenum coord, GLenum pname, const GLfloat* params) {
-  Core("TexGenfv", coord, pname, params);
-}
-void VO_Placeholder_TexGendv(GLenum coord, GLenum pname, const GLdouble* params) {
-  Core("TexGendv", coord, pname, params);
-}
-void VO_Placeholder_TexGeniv(GLenum coord, GLenum pname, const GLint* params) {
-  Core("TexGeniv", coord, pname, params);
-}
-void VO_Placeholder_SyncBoundTextureParams(VO_Context* /*context*/, GLenum target) {
-  Record("SyncBoundTextureParams", {target});
-}
-
 void VO_Placeholder_SwSetDepthFunc(GLenum function) {
   Record("SwSetDepthFunc", {function});
 }

@@ -2,8 +2,6 @@
 // work that owns each group builds them; every call is recorded so that the setters' tests can
 // read what reached it. Which work replaces which group (each deletes its part of this header
 // and of placeholder_texture_state_cores.cpp, and switches the setters to the real names):
-// - the texture state work: the glTexEnv, glTexParameter and glTexGen cores, and the copy of
-//   a changed parameter into the bound texture and the context's parameter copies;
 // - the software rasterizer work: its copy of the fragment state.
 #pragma once
 
@@ -30,18 +28,6 @@ extern uint32_t vo_placeholderStateCallCount;  // may exceed the log; later call
 // accepting their arguments.
 extern GLenum vo_placeholderCoreError;
 void VO_Placeholder_ResetStateCalls();
-
-// ---- Texture state cores ---------------------------------------------------------------
-void VO_Placeholder_TexEnvfv(GLenum target, GLenum pname, const GLfloat* params);
-void VO_Placeholder_TexEnviv(GLenum target, GLenum pname, const GLint* params);
-void VO_Placeholder_TexParameterfv(GLenum target, GLenum pname, const GLfloat* params);
-void VO_Placeholder_TexParameteriv(GLenum target, GLenum pname, const GLint* params);
-void VO_Placeholder_TexGenfv(GLenum coord, GLenum pname, const GLfloat* params);
-void VO_Placeholder_TexGendv(GLenum coord, GLenum pname, const GLdouble* params);
-void VO_Placeholder_TexGeniv(GLenum coord, GLenum pname, const GLint* params);
-// Stands for writing the live parameters of `target` into its bound texture and the context's
-// parameter copy.
-void VO_Placeholder_SyncBoundTextureParams(VO_Context* context, GLenum target);
 
 // ---- The software rasterizer's fragment state --------------------------------------------
 void VO_Placeholder_SwSetDepthFunc(GLenum function);

@@ -58,8 +58,9 @@ void ClearLevel(VO_TextureImage* image) {
   image->fetch = VO_FetchTexelNone;
 }
 
-// Sizes the installed level. Normal sizing gives zero-filled float texels (true when the
-// level holds texels to write); the proxy and direct forms allocate none.
+// Sizes the installed level; true when it holds texels to write. Normal sizing gives
+// zero-filled float texels; the proxy and direct forms allocate none (a proxy never takes
+// texels).
 bool SizeLevel(VO_TextureImage* image, GLenum internalFormat, Sizing sizing) {
   const VO_InternalFormat& row = *VO_FindInternalFormat(internalFormat);
   if (TooLarge(image->innerWidth, image->innerHeight)) {
@@ -67,13 +68,13 @@ bool SizeLevel(VO_TextureImage* image, GLenum internalFormat, Sizing sizing) {
     return false;
   }
   const uint32_t bytes = ChooseTexelFetch(image, row);
-  image->floatSize = static_cast<int32_t>(bytes);
-  if (sizing != Sizing::Normal) {
-    return false;
-  }
   if (bytes == 0) {
     ClearLevel(image);
     return false;
+  }
+  image->floatSize = static_cast<int32_t>(bytes);
+  if (sizing != Sizing::Normal) {
+    return sizing == Sizing::Direct;
   }
   VO_FreeMemory(image->floatTexels);
   image->floatTexels = static_cast<float*>(VO_AllocZeroed(1, bytes));
@@ -206,8 +207,8 @@ void TexImage(VO_Context* context, VO_Texture* texture, GLenum target, GLint lev
   if (IsProxy(target)) {
     SizeLevel(image, internal, Sizing::Proxy);
   } else if (dimensions == 2 && DirectPathAllowed(context, target, border, format, type) &&
-             (SizeLevel(image, internal, Sizing::Direct),
-              VO_CanPackTexelsDirect(context, image, width, format, type))) {
+             SizeLevel(image, internal, Sizing::Direct) &&
+             VO_CanPackTexelsDirect(context, image, width, format, type)) {
     VO_LoadTexImageDirect(context, texture, level, -border, -border, width, height, format,
                           type, pixels);
   } else if (SizeLevel(image, internal, Sizing::Normal)) {
@@ -224,14 +225,6 @@ bool FitsLevel(GLenum target, int32_t width, int32_t height, int32_t border) {
     return false;
   }
   return true;
-}
-
-bool InsideBeginBoth() {
-  if ((vo_liveState.stateFlags & VO_SF_IN_BEGIN) != 0) {
-    VO_RecordError(GL_INVALID_OPERATION);
-    return true;
-  }
-  return false;
 }
 
 bool InsideBeginFirst() {
@@ -278,7 +271,7 @@ bool InRange(const VO_TextureImage* image, int64_t offset, int64_t size, int64_t
 
 void CopyTexImage(GLenum target, GLint level, GLenum internalFormat, GLint x, GLint y,
                   GLsizei width, GLsizei height, GLint border, int32_t dimensions) {
-  if (InsideBeginBoth()) {
+  if (!VO_OutsideBegin()) {
     return;
   }
   VO_Context* context = vo_currentContext;
@@ -305,7 +298,7 @@ void CopyTexImage(GLenum target, GLint level, GLenum internalFormat, GLint x, GL
 
 void CopyTexSubImage(GLenum target, GLint level, GLint xoffset, GLint yoffset, GLint x,
                      GLint y, GLsizei width, GLsizei height, int32_t dimensions) {
-  if (InsideBeginBoth()) {
+  if (!VO_OutsideBegin()) {
     return;
   }
   VO_Context* context = vo_currentContext;
@@ -359,7 +352,7 @@ void VO_TexImage1D(GLenum target, GLint level, GLint internalFormat, GLsizei wid
 
 void VO_TexSubImage2D(GLenum target, GLint level, GLint xoffset, GLint yoffset, GLsizei width,
                       GLsizei height, GLenum format, GLenum type, const GLvoid* pixels) {
-  if (InsideBeginBoth()) {
+  if (!VO_OutsideBegin()) {
     return;
   }
   VO_Context* context = vo_currentContext;
@@ -374,7 +367,7 @@ void VO_TexSubImage2D(GLenum target, GLint level, GLint xoffset, GLint yoffset, 
 
 void VO_TexSubImage1D(GLenum target, GLint level, GLint xoffset, GLsizei width, GLenum format,
                       GLenum type, const GLvoid* pixels) {
-  if (InsideBeginBoth()) {
+  if (!VO_OutsideBegin()) {
     return;
   }
   VO_Context* context = vo_currentContext;
