@@ -12,7 +12,7 @@
 #include "list.h"
 #include "list_stored.h"
 #include "memory.h"
-#include "placeholder_texture_residency.h"
+#include "texture_residency.h"
 #include "state_words.h"
 #include "texel_layout.h"
 #include "texture_formats.h"
@@ -189,7 +189,7 @@ void VO_SetTextureLevel(VO_Context* context, VO_Texture* texture, VO_TextureImag
                         int32_t level) {
   VO_TextureImage* old = texture->levels[level].image;
   if (old != nullptr && old->ownerList == nullptr) {
-    VO_Placeholder_DetachTextureImage(context, old);
+    VO_DetachTextureImage(context, old);
     if (old != image) {
       VO_FreeTextureImage(context, old);
     }

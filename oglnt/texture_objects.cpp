@@ -8,7 +8,7 @@
 #include "float_convert.h"
 #include "memory.h"
 #include "texture_image.h"
-#include "placeholder_texture_residency.h"
+#include "texture_residency.h"
 #include "texture_images.h"
 #include "texture_objects.h"
 
@@ -127,7 +127,7 @@ void VO_FreeTextureLevels(VO_Context* context, VO_Texture* texture) {
     VO_TextureImage* image = level.image;
     // An image made while a display list was compiled stays with the list.
     if (image != nullptr && image->ownerList == nullptr) {
-      VO_Placeholder_DetachTextureImage(context, image);
+      VO_DetachTextureImage(context, image);
       VO_FreeTextureImage(context, image);
     }
     level = VO_TextureLevel{};

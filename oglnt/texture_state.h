@@ -96,3 +96,9 @@ static_assert(offsetof(VO_TexRange, budget) == 36);
 
 // Mipmap levels of a texture: 1024 texels down to 1.
 inline constexpr uint32_t VO_TEXTURE_LEVELS = 11;
+
+// Board offsets of the levels of the texture last made resident.
+struct VO_ResidentLevelOffsets {
+  uint32_t offsets[VO_TEXTURE_LEVELS];
+  uint32_t count;
+};

@@ -5,6 +5,7 @@
 
 #include "context.h"
 #include "current_context.h"
+#include "enable.h"
 #include "float_convert.h"
 #include "geometry/matrix_analysis.h"
 #include "hw_setters.h"
@@ -136,6 +137,8 @@ void TexParameter(GLenum target, GLenum pname, GLenum value, const float* color)
       break;
   }
   if (changed) {
+    // The residency hook looks at the bound texture again (its level count may change).
+    vo_currentContext->pathBits |= VO_PATH_BITS_TEXTURES_CHANGED;
     MarkTextureState(VO_DIRTY_TEXTURE_STATE);
   }
 }
