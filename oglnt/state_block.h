@@ -143,6 +143,7 @@ struct VO_StateBlock {
   VO_TexGenCoord texGen[VO_TEXGEN_COORDS];  // S, T, R, Q
   VO_BitmapUnpack bitmapUnpack;
   int32_t stippleTextureHandle;  // board memory of the line-stipple texture; -1 none
+  int32_t stippleBlockHandle;    // the allocation's handle, for its release
   VO_TexImageLevel texImage1D;  // level 0 of the bound textures
   VO_TexImageLevel texImage2D;
   VO_ResidentLevelOffsets residentLevels;  // of the texture last made resident
