@@ -40,6 +40,7 @@
 #include "stipple_query.h"
 #include "texture_images.h"
 #include "texture_objects.h"
+#include "texture_queries.h"
 #include "query_specific.h"
 #include "query_state.h"
 #include "query_string.h"
@@ -588,6 +589,15 @@ VO_REAL_ROUTINE(PLAIN, IsTexture, VO_IsTexture)
 VO_REAL_ROUTINE(PLAIN, BindTexture, VO_BindTexture)
 VO_REAL_ROUTINE(PLAIN, PrioritizeTextures, VO_PrioritizeTextures)
 VO_REAL_ROUTINE(PLAIN, AreTexturesResident, VO_AreTexturesResident)
+
+// Texture queries.
+VO_REAL_ROUTINE(PLAIN, GetTexEnvfv, VO_GetTexEnvfv)
+VO_REAL_ROUTINE(PLAIN, GetTexEnviv, VO_GetTexEnviv)
+VO_REAL_ROUTINE(PLAIN, GetTexParameterfv, VO_GetTexParameterfv)
+VO_REAL_ROUTINE(PLAIN, GetTexParameteriv, VO_GetTexParameteriv)
+VO_REAL_ROUTINE(PLAIN, GetTexLevelParameterfv, VO_GetTexLevelParameterfv)
+VO_REAL_ROUTINE(PLAIN, GetTexLevelParameteriv, VO_GetTexLevelParameteriv)
+VO_REAL_ROUTINE(PLAIN, GetTexImage, VO_GetTexImage)
 
 // Texture images.
 VO_REAL_ROUTINE(PLAIN, TexImage1D, VO_TexImage1D)
