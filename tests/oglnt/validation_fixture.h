@@ -27,7 +27,8 @@ class ValidationWorld : public primitive_test::PrimitiveWorld {
       for (uint32_t i = 0; i < 16; ++i) m[i] = i % 5 == 0 ? 1.0f : 0.0f;
     }
     vo_placeholderValidationCalls = {};
-    vo_placeholderTexelFormats[0] = vo_placeholderTexelFormats[1] = VO_TEXEL_RGB565;
+    // Bound textures of three components: RGB565 texels.
+    s.texImage1D.components = s.texImage2D.components = 3;
   }
 
   // The face bits of an unculled front face, as a new primitive of the mode starts on.
