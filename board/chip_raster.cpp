@@ -6,6 +6,7 @@
 
 #include "board/chip_raster_fragment.h"
 #include "board/chip_raster_state.h"
+#include "board/chip_texture.h"
 
 namespace board {
 namespace {
@@ -18,6 +19,13 @@ struct Vertex {
   double x, y;     // the same in pixels
   double z;
   FragmentColor color;
+  double s, t;  // texture coordinates, 1.0 = one repeat
+};
+
+// What textured triangles sample.
+struct Texturing {
+  const TextureUnit& unit;
+  const TextureMemory& memory;
 };
 
 float FloatOf(uint32_t word) { return std::bit_cast<float>(word); }
@@ -38,6 +46,10 @@ bool Load(const VertexSnapshot& v, Vertex& out) {
   out.z = FloatOf(v.z);
   out.color = {FloatOf(v.drawColor[0]), FloatOf(v.drawColor[1]), FloatOf(v.drawColor[2]),
                FloatOf(v.drawColor[3])};
+  // The low four bits of the level-of-detail word carry the coordinates' scale as a power of 2.
+  const double scale = std::ldexp(1.0, static_cast<int>(v.lod & 0xF));
+  out.s = FloatOf(v.s) / scale;
+  out.t = FloatOf(v.t) / scale;
   return true;
 }
 
@@ -83,7 +95,8 @@ Span CentresWithin(int64_t lo, int64_t hi, int64_t limitLo, int64_t limitHi) {
           std::min(limitHi - 1, FloorDiv(hi - half, kSubpixel))};
 }
 
-void Triangle(Vertex v[3], FragmentUnit& unit, const platform::Rect& rect) {
+void Triangle(Vertex v[3], FragmentUnit& unit, const platform::Rect& rect,
+              const Texturing& texturing) {
   int64_t area = Edge(v[0], v[1], v[2].fx, v[2].fy);
   if (area == 0) return;
   if (area < 0) {
@@ -106,7 +119,13 @@ void Triangle(Vertex v[3], FragmentUnit& unit, const platform::Rect& rect) {
       if (e[0] < bias[0] || e[1] < bias[1] || e[2] < bias[2]) continue;
       const double w[3] = {static_cast<double>(e[0]) / area, static_cast<double>(e[1]) / area,
                            static_cast<double>(e[2]) / area};
-      unit.Shade(x, y, MixDepth(v, w, 3), Mix(v, w, 3));
+      FragmentColor color = Mix(v, w, 3);
+      if (texturing.unit.on) {
+        const double s = w[0] * v[0].s + w[1] * v[1].s + w[2] * v[2].s;
+        const double t = w[0] * v[0].t + w[1] * v[1].t + w[2] * v[2].t;
+        color = Texture(texturing.unit, texturing.memory, s, t, color);
+      }
+      unit.Shade(x, y, MixDepth(v, w, 3), color);
     }
   }
 }
@@ -190,11 +209,13 @@ void Point(const Vertex& v, uint32_t size, FragmentUnit& unit, const platform::R
 }  // namespace
 
 void RasterizeDraws(std::span<const DrawEvent> draws, const SubmitRecord& submit,
-                    DrawableBuffers& drawable) {
+                    DrawableBuffers& drawable, const TextureMemory& textures) {
   if (draws.empty()) return;
   const ChipState state = ReadChipState(submit);
   if (state.layerPlane) return;
   FragmentUnit unit(state, drawable);
+  const TextureUnit textureUnit = ReadTextureUnit(submit);
+  const Texturing texturing{textureUnit, textures};
   const platform::Rect& rect = drawable.rect();
   for (const DrawEvent& draw : draws) {
     Vertex v[3];
@@ -204,7 +225,7 @@ void RasterizeDraws(std::span<const DrawEvent> draws, const SubmitRecord& submit
     switch (draw.primitive) {
       case Primitive::Point: Point(v[0], state.size, unit, rect); break;
       case Primitive::Line: Line(v, state.size, unit, rect); break;
-      case Primitive::Triangle: Triangle(v, unit, rect); break;
+      case Primitive::Triangle: Triangle(v, unit, rect, texturing); break;
     }
   }
 }

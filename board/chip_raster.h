@@ -13,9 +13,12 @@
 //   colour in all three sets for the primitives that follow, so the last vertex of a flat
 //   primitive colours all of it. This is the only reading under which the client's flat paths
 //   (quads and quad strips drawn as lines or points, closed line loops) draw right.
-// - Textured primitives draw with their vertex colours: texture sampling from board texture
-//   memory is not modelled yet. Fog, dither, polygon stipple, anti-aliasing and the layer
-//   plane's draws are not modelled either.
+// - Textured triangles sample level 0 of the texture the register image names from board
+//   texture memory (chip_texture.h), at s and t interpolated linearly in screen space; the
+//   coordinates a vertex carries are scaled by 2 to the power of the low four bits of its
+//   level-of-detail word.
+//   Textured lines and points draw with their vertex colours. Fog, dither, polygon stipple,
+//   anti-aliasing and the layer plane's draws are not modelled.
 // - Fragment operations: see chip_raster_fragment.h; state: chip_raster_state.h.
 #pragma once
 
@@ -23,10 +26,11 @@
 
 #include "board/board_records.h"
 #include "board/drawable_buffers.h"
+#include "board/texture_memory.h"
 
 namespace board {
 
 void RasterizeDraws(std::span<const DrawEvent> draws, const SubmitRecord& submit,
-                    DrawableBuffers& drawable);
+                    DrawableBuffers& drawable, const TextureMemory& textures);
 
 }  // namespace board

@@ -106,7 +106,8 @@ int32_t SimulatedBoard::Submit(Call& call) {
   // The client submits what it drew before a clear and then asks for the clear: the batch
   // that comes with a pending clear was drawn after it.
   ApplyPendingClear(shared, drawable, index, submit);
-  RasterizeDraws({records_.draws.data() + submit.firstDraw, submit.drawCount}, submit, drawable);
+  RasterizeDraws({records_.draws.data() + submit.firstDraw, submit.drawCount}, submit, drawable,
+                 textures_);
   for (uint32_t offset = VO_SI_CHANGE; offset <= VO_SI_CLEAR_STATUS; offset += 4)
     SetSharedWord(shared, offset, 0);
 

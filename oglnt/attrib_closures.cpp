@@ -263,8 +263,10 @@ void RestoreTexParams(const VO_AttribClosure* closure, VO_Context* context,
   }
 }
 
+// A restored environment counts as not set since: the next glTexEnv marks texture state.
 void RestoreTexEnvMode(const VO_AttribClosure* closure, VO_Context*, VO_StateBlock& state) {
   state.texEnv.mode = PayloadOf<GLenum>(closure);
+  state.texEnv.lastParameter = 0;
 }
 
 void RestoreTexEnvColor(const VO_AttribClosure* closure, VO_Context*, VO_StateBlock& state) {
@@ -273,6 +275,7 @@ void RestoreTexEnvColor(const VO_AttribClosure* closure, VO_Context*, VO_StateBl
   state.texEnv.red = saved.words[1];
   state.texEnv.green = saved.words[2];
   state.texEnv.blue = saved.words[3];
+  state.texEnv.lastParameter = 0;
 }
 
 struct TextureEnables {

@@ -11,7 +11,6 @@
 #include "default_state.h"
 #include "geometry/current_attributes.h"
 #include "hw_setters.h"
-#include "placeholder_texture_state_cores.h"
 #include "soft/fragment_state.h"
 #include "raster_state.h"
 #include "texture_objects.h"

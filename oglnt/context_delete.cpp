@@ -13,6 +13,7 @@
 #include "list.h"
 #include "soft/fragment_state.h"
 #include "texture_objects.h"
+#include "texture_unit.h"
 #include "thread_info.h"
 #include "vex/evalVex.h"
 
@@ -79,6 +80,8 @@ BOOL VO_DestroyContext(VO_Context* context) {
   VO_UnlinkContext(context);
   // The current context's maps are in the live block.
   VO_FreeEvaluators(context == vo_currentContext ? &vo_liveState : &context->saved);
+  VO_ReleaseLineStippleTexture(context,
+                               context == vo_currentContext ? &vo_liveState : &context->saved);
   ForgetReferences(context);
   for (VO_MatrixStack* stack :
        {&context->modelviewStack, &context->projectionStack, &context->textureStack}) {

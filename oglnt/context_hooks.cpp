@@ -3,7 +3,7 @@
 
 #include "context.h"
 #include "dispatch_builders.h"
-#include "placeholder_texture_residency.h"
+#include "texture_residency.h"
 
 namespace {
 

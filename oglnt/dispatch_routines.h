@@ -39,7 +39,9 @@
 #include "pixel_commands.h"
 #include "read_pixels.h"
 #include "stipple_query.h"
+#include "texture_images.h"
 #include "texture_objects.h"
+#include "texture_queries.h"
 #include "query_specific.h"
 #include "query_state.h"
 #include "query_string.h"
@@ -603,5 +605,24 @@ VO_REAL_ROUTINE(PLAIN, IsTexture, VO_IsTexture)
 VO_REAL_ROUTINE(PLAIN, BindTexture, VO_BindTexture)
 VO_REAL_ROUTINE(PLAIN, PrioritizeTextures, VO_PrioritizeTextures)
 VO_REAL_ROUTINE(PLAIN, AreTexturesResident, VO_AreTexturesResident)
+
+// Texture queries.
+VO_REAL_ROUTINE(PLAIN, GetTexEnvfv, VO_GetTexEnvfv)
+VO_REAL_ROUTINE(PLAIN, GetTexEnviv, VO_GetTexEnviv)
+VO_REAL_ROUTINE(PLAIN, GetTexParameterfv, VO_GetTexParameterfv)
+VO_REAL_ROUTINE(PLAIN, GetTexParameteriv, VO_GetTexParameteriv)
+VO_REAL_ROUTINE(PLAIN, GetTexLevelParameterfv, VO_GetTexLevelParameterfv)
+VO_REAL_ROUTINE(PLAIN, GetTexLevelParameteriv, VO_GetTexLevelParameteriv)
+VO_REAL_ROUTINE(PLAIN, GetTexImage, VO_GetTexImage)
+
+// Texture images.
+VO_REAL_ROUTINE(PLAIN, TexImage1D, VO_TexImage1D)
+VO_REAL_ROUTINE(PLAIN, TexImage2D, VO_TexImage2D)
+VO_REAL_ROUTINE(PLAIN, TexSubImage1D, VO_TexSubImage1D)
+VO_REAL_ROUTINE(PLAIN, TexSubImage2D, VO_TexSubImage2D)
+VO_REAL_ROUTINE(PLAIN, CopyTexImage1D, VO_CopyTexImage1D)
+VO_REAL_ROUTINE(PLAIN, CopyTexImage2D, VO_CopyTexImage2D)
+VO_REAL_ROUTINE(PLAIN, CopyTexSubImage1D, VO_CopyTexSubImage1D)
+VO_REAL_ROUTINE(PLAIN, CopyTexSubImage2D, VO_CopyTexSubImage2D)
 
 #undef VO_REAL_ROUTINE

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "placeholder_texture_image.h"
+#include "texture_image.h"
 
 struct VO_Context;
 

@@ -9,7 +9,7 @@
 #include "fog_state.h"
 #include "hw_setters.h"
 #include "hw_setters_support.h"
-#include "placeholder_texture_state_cores.h"
+#include "texture_state_cores.h"
 
 using namespace vo_hw;
 
@@ -78,7 +78,7 @@ void TexEnvChanged(GLenum pname) {
 }
 
 void TexParameterChanged(GLenum target, GLenum pname) {
-  VO_Placeholder_SyncBoundTextureParams(vo_currentContext, target);
+  VO_SyncBoundTextureParams(vo_currentContext, target);
   TextureStateChanged();
   MarkItemOf(kTexParameterItems, pname);
   MarkItem(VO_ITEM_TEX_PARAMETERS);
@@ -116,13 +116,13 @@ void VO_HwFogi(GLenum pname, GLint param) {
 // ---- Texture environment --------------------------------------------------------------------
 
 void VO_HwTexEnvfv(GLenum target, GLenum pname, const GLfloat* params) {
-  if (VO_RunGeneric(VO_Placeholder_TexEnvfv, target, pname, params)) {
+  if (VO_RunGeneric(VO_TexEnvfv, target, pname, params)) {
     TexEnvChanged(pname);
   }
 }
 
 void VO_HwTexEnviv(GLenum target, GLenum pname, const GLint* params) {
-  if (VO_RunGeneric(VO_Placeholder_TexEnviv, target, pname, params)) {
+  if (VO_RunGeneric(VO_TexEnviv, target, pname, params)) {
     TexEnvChanged(pname);
   }
 }
@@ -143,7 +143,7 @@ void VO_HwTexParameterfv(GLenum target, GLenum pname, const GLfloat* params) {
     VO_ClampColorBits(border, params);
     params = border;
   }
-  if (VO_RunGeneric(VO_Placeholder_TexParameterfv, target, pname, params)) {
+  if (VO_RunGeneric(VO_TexParameterfv, target, pname, params)) {
     TexParameterChanged(target, pname);
   }
 }
@@ -153,9 +153,9 @@ void VO_HwTexParameteriv(GLenum target, GLenum pname, const GLint* params) {
   if (pname == GL_TEXTURE_BORDER_COLOR) {
     float border[4];
     VO_IntColorToClampedFloat(border, params);
-    stored = VO_RunGeneric(VO_Placeholder_TexParameterfv, target, pname, border);
+    stored = VO_RunGeneric(VO_TexParameterfv, target, pname, border);
   } else {
-    stored = VO_RunGeneric(VO_Placeholder_TexParameteriv, target, pname, params);
+    stored = VO_RunGeneric(VO_TexParameteriv, target, pname, params);
   }
   if (stored) {
     TexParameterChanged(target, pname);
@@ -173,19 +173,19 @@ void VO_HwTexParameteri(GLenum target, GLenum pname, GLint param) {
 // ---- Texture generation ---------------------------------------------------------------------
 
 void VO_HwTexGenfv(GLenum coord, GLenum pname, const GLfloat* params) {
-  if (VO_RunGeneric(VO_Placeholder_TexGenfv, coord, pname, params)) {
+  if (VO_RunGeneric(VO_TexGenfv, coord, pname, params)) {
     TexGenChanged();
   }
 }
 
 void VO_HwTexGendv(GLenum coord, GLenum pname, const GLdouble* params) {
-  if (VO_RunGeneric(VO_Placeholder_TexGendv, coord, pname, params)) {
+  if (VO_RunGeneric(VO_TexGendv, coord, pname, params)) {
     TexGenChanged();
   }
 }
 
 void VO_HwTexGeniv(GLenum coord, GLenum pname, const GLint* params) {
-  if (VO_RunGeneric(VO_Placeholder_TexGeniv, coord, pname, params)) {
+  if (VO_RunGeneric(VO_TexGeniv, coord, pname, params)) {
     TexGenChanged();
   }
 }

@@ -8,7 +8,7 @@
 #include "list_execute.h"
 #include "list_stored.h"
 #include "memory.h"
-#include "placeholder_resident_textures.h"
+#include "texture_residency.h"
 #include "state_block.h"
 #include "state_words.h"
 
@@ -87,7 +87,7 @@ void VO_ReleaseListNamespace(VO_Context* context) {
     VO_FreeMemory(space->buckets);
   }
   FreeRuns(space->nameRuns);
-  VO_Placeholder_ReleaseResidentTextures(context, space);
+  VO_ReleaseResidentTextures(context, space);
   VO_FreeMemory(space);
   context->listNamespace = nullptr;
 }

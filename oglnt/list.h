@@ -50,6 +50,8 @@ struct VO_ListNamespace {
   VO_ListNameRun* nameRuns;
   int32_t refCount;        // contexts using the namespace
   void* residentTextures;  // resident-texture records of the share group (texture residency's)
+  uint32_t residentGeneration;  // counts frees of resident records
+  int32_t residentFailedSize;   // an allocation refused since the last free; 0 none
 };
 
 // ---- Namespace life cycle (context code) -----------------------------------------------------

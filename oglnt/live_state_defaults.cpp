@@ -117,7 +117,7 @@ void InitTextureState(VO_StateBlock& state) {
       plane[axis] = 1.0f;
     }
   }
-  state.texEnv = VO_TexEnv{GL_MODULATE, 0.0f, 0.0f, 0.0f, 0.0f};
+  state.texEnv = VO_TexEnv{GL_MODULATE, 0, 0.0f, 0.0f, 0.0f, 0.0f};
   VO_TexParams params = {GL_NEAREST_MIPMAP_LINEAR, GL_LINEAR, GL_REPEAT, GL_REPEAT,
                          0, 0, 0.0f, 0.0f, 0.0f, 0.0f, 0};
   VO_ChipMinFilter(params.minFilter, &params.chipMinFilter);

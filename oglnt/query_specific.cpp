@@ -12,18 +12,13 @@
 #include "float_convert.h"
 #include "geometry/attribute_latch.h"
 #include "memory.h"
+#include "query_answer.h"
 #include "state_block.h"
 #include "texture_objects.h"
 
 namespace {
 
-// What a query found: up to four floats; colours take the integer colour form in iv queries,
-// other values are truncated.
-struct Answer {
-  float values[4];
-  uint32_t count = 0;
-  bool color = false;
-};
+using Answer = VO_QueryAnswer;
 
 bool Failed(GLenum error) {
   VO_RecordFirstError(error);
@@ -32,18 +27,6 @@ bool Failed(GLenum error) {
 
 bool InsideBeginEnd() {
   return (vo_liveState.stateFlags & VO_SF_IN_BEGIN) != 0 && Failed(GL_INVALID_OPERATION);
-}
-
-template <typename T>
-void Emit(const Answer& answer, T* out) {
-  for (uint32_t i = 0; i < answer.count; ++i) {
-    const float value = answer.values[i];
-    if constexpr (std::is_same_v<T, GLint>) {
-      out[i] = answer.color ? VO_NormalisedToInt(value) : VO_TruncateToInt(value);
-    } else {
-      out[i] = static_cast<T>(value);
-    }
-  }
 }
 
 Answer Values(std::initializer_list<float> values) {
@@ -146,29 +129,29 @@ bool TexGenAnswer(GLenum coord, GLenum pname, Answer* answer) {
 template <typename T>
 void GetTexGen(GLenum coord, GLenum pname, T* params) {
   Answer answer;
-  if (TexGenAnswer(coord, pname, &answer)) Emit(answer, params);
+  if (TexGenAnswer(coord, pname, &answer)) VO_EmitAnswer(answer, params);
 }
 
 }  // namespace
 
 void VO_GetLightfv(GLenum light, GLenum pname, GLfloat* params) {
   Answer answer;
-  if (LightAnswer(light, pname, &answer)) Emit(answer, params);
+  if (LightAnswer(light, pname, &answer)) VO_EmitAnswer(answer, params);
 }
 
 void VO_GetLightiv(GLenum light, GLenum pname, GLint* params) {
   Answer answer;
-  if (LightAnswer(light, pname, &answer)) Emit(answer, params);
+  if (LightAnswer(light, pname, &answer)) VO_EmitAnswer(answer, params);
 }
 
 void VO_GetMaterialfv(GLenum face, GLenum pname, GLfloat* params) {
   Answer answer;
-  if (MaterialAnswer(face, pname, &answer)) Emit(answer, params);
+  if (MaterialAnswer(face, pname, &answer)) VO_EmitAnswer(answer, params);
 }
 
 void VO_GetMaterialiv(GLenum face, GLenum pname, GLint* params) {
   Answer answer;
-  if (MaterialAnswer(face, pname, &answer)) Emit(answer, params);
+  if (MaterialAnswer(face, pname, &answer)) VO_EmitAnswer(answer, params);
 }
 
 void VO_GetTexGenfv(GLenum coord, GLenum pname, GLfloat* params) { GetTexGen(coord, pname, params); }

@@ -143,8 +143,15 @@ struct VO_StateBlock {
   VO_TexGenCoord texGen[VO_TEXGEN_COORDS];  // S, T, R, Q
   VO_BitmapUnpack bitmapUnpack;
   int32_t stippleTextureHandle;  // board memory of the line-stipple texture; -1 none
+  int32_t stippleBlockHandle;    // the allocation's handle, for its release
   VO_TexImageLevel texImage1D;  // level 0 of the bound textures
   VO_TexImageLevel texImage2D;
+  VO_ResidentLevelOffsets residentLevels;  // of the texture last made resident
+  // Whether the bound 1-D and 2-D textures take part in drawing: enabled, and complete when
+  // last made resident (an incomplete texture draws untextured; the enables stay as GL set them).
+  uint8_t textureActive1D;
+  uint8_t textureActive2D;
+  uint32_t residentGeneration;  // of the share group's resident records when last looked at
 
   // ---- Texture coordinates and level of detail (geometry) --------------------------------
   VO_TexRange texRange;

@@ -3,7 +3,8 @@
 #include "context.h"
 #include "current_context.h"
 #include "memory.h"
-#include "placeholder_texture_image.h"
+#include "texture_image.h"
+#include "texture_images.h"
 #include "raster_state.h"
 #include "texture_objects.h"
 
@@ -151,7 +152,7 @@ GLboolean VO_AreTexturesResident(GLsizei n, const GLuint* names, GLboolean* resi
     }
     const VO_Texture& texture = object->texture;
     const bool resident =
-        VO_Placeholder_IsTextureComplete(&texture) && LevelsHoldTexels(texture);
+        VO_IsTextureComplete(context, &texture) && LevelsHoldTexels(texture);
     residences[i] = resident ? GL_TRUE : GL_FALSE;
     all = all && resident;
     VO_ReleaseTextureObject(context, object);

@@ -7,8 +7,9 @@
 #include "enable.h"
 #include "float_convert.h"
 #include "memory.h"
-#include "placeholder_texture_image.h"
-#include "placeholder_texture_residency.h"
+#include "texture_image.h"
+#include "texture_residency.h"
+#include "texture_images.h"
 #include "texture_objects.h"
 
 namespace {
@@ -126,11 +127,8 @@ void VO_FreeTextureLevels(VO_Context* context, VO_Texture* texture) {
     VO_TextureImage* image = level.image;
     // An image made while a display list was compiled stays with the list.
     if (image != nullptr && image->ownerList == nullptr) {
-      VO_FreeMemory(image->tiledTexels);
-      VO_FreeMemory(image->floatTexels);
-      context->hooks.textureFreeHook(context, static_cast<uint32_t>(image->boardHandle));
-      VO_Placeholder_DetachTextureImage(context, image);
-      VO_FreeMemory(image);
+      VO_DetachTextureImage(context, image);
+      VO_FreeTextureImage(context, image);
     }
     level = VO_TextureLevel{};
   }

@@ -22,12 +22,14 @@ inline constexpr uint32_t VO_TEXTURE_MATRIX_AFFINE = 0x2000000;
 inline constexpr uint32_t VO_TEXTURE_FEEDBACK = 0x4000000;  // feedback asks for coordinates
 inline constexpr uint32_t VO_TEXTURE_ENABLES_DEFAULT = 0x3000000;
 
-// glTexEnv state: the mode and the environment colour (0..1).
+// glTexEnv state: the mode, the parameter set last (GL_TEXTURE_ENV_MODE or
+// GL_TEXTURE_ENV_COLOR; 0 before either) and the environment colour.
 struct VO_TexEnv {
   GLenum mode;
+  GLenum lastParameter;
   float alpha, red, green, blue;
 };
-static_assert(sizeof(VO_TexEnv) == 20);
+static_assert(sizeof(VO_TexEnv) == 24);
 
 // The parameters of a bound texture as the chip path reads them.
 struct VO_TexParams {
@@ -94,3 +96,9 @@ static_assert(offsetof(VO_TexRange, budget) == 36);
 
 // Mipmap levels of a texture: 1024 texels down to 1.
 inline constexpr uint32_t VO_TEXTURE_LEVELS = 11;
+
+// Board offsets of the levels of the texture last made resident.
+struct VO_ResidentLevelOffsets {
+  uint32_t offsets[VO_TEXTURE_LEVELS];
+  uint32_t count;
+};

@@ -9,7 +9,7 @@
 #include "geometry/facing.h"
 #include "geometry/clip_planes.h"
 #include "geometry/lighting.h"
-#include "geometry/placeholder_validation_services.h"
+#include "texture_unit.h"
 #include "geometry/validation.h"
 #include "geometry/vertex_batch.h"
 #include "geometry/vertex_hooks.h"
@@ -126,7 +126,7 @@ bool VO_TakeTextureReload() {
   VO_StateBlock& s = vo_liveState;
   if ((s.rasterFlags & VO_RF_STATE_RELOAD) == 0) return false;
   s.rasterFlags &= ~VO_RF_STATE_RELOAD;
-  VO_Placeholder_ProgramTextureUnit();
+  VO_ProgramTextureUnit();
   VO_DeviceHoldRegisters(vo_currentDevice, 1);
   return true;
 }

@@ -7,7 +7,7 @@
 #include "geometry/facing.h"
 #include "geometry/lighting.h"
 #include "geometry/matrix_analysis.h"
-#include "geometry/placeholder_validation_services.h"
+#include "texture_unit.h"
 #include "geometry/texcoord.h"
 #include "geometry/vertex_packets.h"
 #include "geometry/viewport.h"
@@ -91,7 +91,7 @@ void ValidateLightingAndTextures(VO_StateBlock& s) {
   }
   if (Has(s.dirtyFlags, VO_DIRTY_TEXTURE_MATRIX)) VO_PickTexCoordRoutines();
   if (Has(s.dirtyFlags, VO_DIRTY_TEXTURE_STATE)) {
-    VO_Placeholder_ProgramTextureUnit();
+    VO_ProgramTextureUnit();
     s.dirtyFlags |= VO_DIRTY_DEVICE;
   }
 }

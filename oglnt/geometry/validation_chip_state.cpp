@@ -11,7 +11,7 @@
 #include "escape_senders.h"
 #include "geometry/facing.h"
 #include "geometry/fog_factors.h"
-#include "geometry/placeholder_validation_services.h"
+#include "texture_unit.h"
 #include "geometry/validation.h"
 #include "soft/fragment_state.h"
 #include "state_block.h"
@@ -148,10 +148,10 @@ void VO_ValidateLineStippleTexture() {
     return;
   }
   if (on) {
-    VO_Placeholder_BindLineStippleTexture();
+    VO_BindLineStippleTexture();
   } else {
-    VO_Placeholder_RestoreTextureUnit();
-    VO_Placeholder_ProgramTextureUnit();
+    VO_RestoreTextureUnit();
+    VO_ProgramTextureUnit();
   }
   SetFlag(s.frameFlags, VO_FF_STIPPLE_TEXTURE, on);
   s.dirtyFlags |= VO_DIRTY_DEVICE;

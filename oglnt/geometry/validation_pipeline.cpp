@@ -7,11 +7,12 @@
 #include "geometry/clip_planes.h"
 #include "soft/fragment_state.h"
 #include "soft/span_flush.h"
-#include "geometry/placeholder_validation_services.h"
+#include "texture_unit.h"
 #include "geometry/primitive_assembly.h"
 #include "geometry/primitive_hooks.h"
 #include "geometry/texcoord.h"
 #include "geometry/validation.h"
+#include "texture_image.h"
 #include "geometry/vertex_hooks.h"
 #include "state_block.h"
 
@@ -57,7 +58,7 @@ VO_VertexHook TableVertexHook(const VO_StateBlock& s) {
 // texture without alpha.
 uint32_t TexturedHookIndex(const VO_StateBlock& s) {
   const bool twoD = Has(s.textureEnables, VO_TEXTURE_ENABLE_2D | VO_TEXTURE_FEEDBACK);
-  const uint32_t format = VO_Placeholder_BoundTexelFormat(twoD ? 2 : 1);
+  const uint32_t format = VO_BoundTexelFormat(twoD ? 2 : 1);
   const bool replace =
       s.texEnv.mode == GL_REPLACE ||
       (s.texEnv.mode == GL_DECAL && (format == VO_TEXEL_RGB565 || format == VO_TEXEL_RGB888));
@@ -153,7 +154,7 @@ void VO_PickVertexPipeline() {
   s.stateFlags &= ~VO_SF_REJECTING;
   if (Has(s.rasterFlags, VO_RF_STATE_RELOAD)) {
     s.rasterFlags &= ~VO_RF_STATE_RELOAD;
-    VO_Placeholder_ProgramTextureUnit();
+    VO_ProgramTextureUnit();
     s.dirtyFlags |= VO_DIRTY_DEVICE;
   }
 

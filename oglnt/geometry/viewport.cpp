@@ -5,8 +5,8 @@
 #include "device.h"
 #include "float_convert.h"
 #include "geometry/matrix_analysis.h"
-#include "geometry/placeholder_viewport_services.h"
 #include "soft/fragment_state.h"
+#include "texture_state_cores.h"
 #include "state_block.h"
 
 namespace {
@@ -102,7 +102,7 @@ void RefreshEyePlanes(VO_StateBlock& s) {
                                                    VO_TEXTURE_GEN_R, VO_TEXTURE_GEN_Q};
   for (uint32_t i = 0; i < VO_TEXGEN_COORDS; ++i) {
     if ((s.textureEnables & kGenBits[i]) != 0 && s.texGen[i].mode == GL_EYE_LINEAR) {
-      VO_Placeholder_RefreshTexGenPlane(&s.texGen[i]);
+      VO_RefreshTexGenPlane(&s.texGen[i]);
     }
   }
 }

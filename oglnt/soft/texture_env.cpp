@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "placeholder_texture_image.h"
+#include "texture_image.h"
 #include "soft/texture_inputs.h"
 #include "soft/texturing.h"
 #include "soft/vertex_inputs.h"

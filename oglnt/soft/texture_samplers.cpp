@@ -1,6 +1,8 @@
 #include <algorithm>
+#include <cstring>
 
-#include "soft/placeholder_sw_texel_fetch.h"
+#include "texel_layout.h"
+#include "texture_image.h"
 #include "soft/texture_inputs.h"
 #include "soft/texturing.h"
 #include "texture_objects.h"
@@ -29,9 +31,29 @@ const VO_TextureImage* Image(int32_t level) {
   return vo_swTexFilter.texture->levels[level].image;
 }
 
+// The chip format of the texture's levels, from its base level's internal format.
 uint32_t Format() {
   const VO_TextureImage* base = Image(0);
-  return VO_Placeholder_SwLevelTexelFormat(base != nullptr ? base->components : 4);
+  uint32_t code = VO_TEXEL_RGBA4444;
+  if (base != nullptr) VO_GetHwTexelFormat(base->internalFormat, &code);
+  return code;
+}
+
+// The texel's bits (8, 16 or 32 by the format's size bits) at (column, row) of the level's
+// tiled block; 0 outside the level or the block.
+uint32_t TiledTexel(const VO_TextureImage* image, uint32_t format, int32_t column, int32_t row) {
+  if (image->tiledTexels == nullptr || column < 0 || row < 0 || column >= image->width ||
+      row >= image->height) {
+    return 0;
+  }
+  const uint32_t sizeBits = format & VO_TEXEL_SIZE_BITS;
+  const VO_TiledLayout layout = VO_MakeTiledLayout(sizeBits, image->width, image->height);
+  const uint32_t offset = VO_TiledTexelOffset(layout, row, column);
+  const uint32_t bytes = (sizeBits & VO_TEXEL_32BIT) ? 4 : (sizeBits & VO_TEXEL_16BIT) ? 2 : 1;
+  if (offset + bytes > static_cast<uint32_t>(image->tiledSize)) return 0;
+  uint32_t texel = 0;
+  std::memcpy(&texel, static_cast<const uint8_t*>(image->tiledTexels) + offset, bytes);
+  return texel;
 }
 
 void Opaque(uint8_t* out) { std::fill_n(out, 4, uint8_t{0xFF}); }
@@ -105,7 +127,7 @@ int32_t VO_SwExpandTexelField(int32_t coordinate, int32_t log2Size, GLenum wrap)
 
 void VO_SwFetchTexel(uint8_t* out, int32_t column, int32_t row, uint32_t format,
                      const VO_TextureImage* image) {
-  const uint32_t v = VO_Placeholder_SwTiledTexel(image, format, column, row);
+  const uint32_t v = TiledTexel(image, format, column, row);
   const auto put = [out](uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
     out[0] = static_cast<uint8_t>(a);
     out[1] = static_cast<uint8_t>(r);
@@ -116,6 +138,8 @@ void VO_SwFetchTexel(uint8_t* out, int32_t column, int32_t row, uint32_t format,
   // the format has none.
   switch (format) {
     case VO_TEXEL_LA88: put(v & 0xFF, v >> 8, v >> 8, v >> 8); break;
+    case VO_TEXEL_A8: put(v, 0xFF, 0xFF, 0xFF); break;
+    case VO_TEXEL_I8: put(v, v, v, v); break;
     case VO_TEXEL_RGB565:
       put(0xFF, (v >> 11 & 0x1F) << 3 | 7, (v >> 5 & 0x3F) << 2 | 3, (v & 0x1F) << 3 | 7);
       break;
@@ -125,7 +149,7 @@ void VO_SwFetchTexel(uint8_t* out, int32_t column, int32_t row, uint32_t format,
       break;
     case VO_TEXEL_RGB888: put(0xFF, v >> 16 & 0xFF, v >> 8 & 0xFF, v & 0xFF); break;
     case VO_TEXEL_RGBA8888: put(v >> 24, v >> 16 & 0xFF, v >> 8 & 0xFF, v & 0xFF); break;
-    default: put(0xFF, v, v, v); break;  // 8-bit
+    default: put(0xFF, v, v, v); break;  // 8-bit luminance
   }
 }
 

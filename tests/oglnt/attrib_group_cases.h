@@ -211,7 +211,9 @@ inline const std::vector<GroupCase> kGroupCases = {
        Gl<VO_CMD_Enable>()(GL_TEXTURE_GEN_S);
      },
      [](const C& c, const S& s) {
-       return WordsOf(s.texEnv, s.texGen, s.texParams2D, s.textureEnables & kTextureEnableBits,
+       // The environment as GL states it (its last-set word is the cores' own bookkeeping).
+       return WordsOf(s.texEnv.mode, s.texEnv.alpha, s.texEnv.red, s.texEnv.green,
+                      s.texEnv.blue, s.texGen, s.texParams2D, s.textureEnables & kTextureEnableBits,
                       s.stateFlags & VO_SF_TEXTURING, c.texGenEnables);
      }},
 };

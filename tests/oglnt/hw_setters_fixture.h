@@ -13,7 +13,6 @@
 #include "current_context.h"
 #include "device.h"
 #include "hw_setters.h"
-#include "placeholder_texture_state_cores.h"
 #include "state_block.h"
 #include "state_words.h"
 
@@ -31,18 +30,6 @@ struct Snapshot {
 inline std::vector<uint8_t> Bytes(const void* data, size_t size) {
   const auto* bytes = static_cast<const uint8_t*>(data);
   return {bytes, bytes + size};
-}
-
-// The recorded placeholder calls, by routine name.
-inline std::vector<VO_PlaceholderStateCall> Calls(const char* routine) {
-  std::vector<VO_PlaceholderStateCall> calls;
-  const uint32_t kept = std::min(vo_placeholderStateCallCount, VO_PLACEHOLDER_STATE_LOG);
-  for (uint32_t i = 0; i < kept; ++i) {
-    if (std::strcmp(vo_placeholderStateCalls[i].routine, routine) == 0) {
-      calls.push_back(vo_placeholderStateCalls[i]);
-    }
-  }
-  return calls;
 }
 
 class SetterTest : public context_test::ContextTest {
@@ -65,7 +52,7 @@ class SetterTest : public context_test::ContextTest {
     Settle();
   }
   // The device's state reaches the image; no dirty bit, item or error is left; the level bit
-  // is kLevelBit and the placeholders' logs are empty.
+  // is kLevelBit.
   void Settle() {
     VO_DeviceUpdateRegisters(device);
     vo_liveState.dirtyFlags = 0;
@@ -74,7 +61,6 @@ class SetterTest : public context_test::ContextTest {
     vo_liveState.attribChangeMask[VO_ATTRIB_LEVEL_WORD] = kLevelBit;
     vo_liveState.errorCode = GL_NO_ERROR;
     vo_liveState.callFailed = GL_NO_ERROR;
-    VO_Placeholder_ResetStateCalls();
   }
   std::vector<uint32_t> Image() const {
     const VO_RegisterImage& image = *device->registers->image;

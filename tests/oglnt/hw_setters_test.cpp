@@ -18,7 +18,6 @@
 namespace {
 
 using namespace context_test;
-using setters_test::Calls;
 using setters_test::kLevelBit;
 using setters_test::SetterTest;
 
@@ -219,28 +218,31 @@ std::vector<ValidCase> ValidCases() {
        [](C, D) { EXPECT_EQ(L().fogMode, GLenum{GL_LINEAR}); }, {VO_ITEM_FOG_MODE}, false},
       {"TexEnvColor", [] { VO_HwTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, envColor); },
        [](C, D) {
-         const auto calls = Calls("TexEnvfv");
-         ASSERT_EQ(calls.size(), 1u);
-         EXPECT_EQ(calls[0].valueCount, 4u);
-         EXPECT_EQ(calls[0].values[3], 0.4f);
+         EXPECT_EQ(L().texEnv.red, 0.1f);
+         EXPECT_EQ(L().texEnv.alpha, 0.4f);
        },
        {VO_ITEM_TEX_ENV_COLOR}, false},
       {"TexEnvMode", [] { VO_HwTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_DECAL); },
-       [](C, D) { EXPECT_EQ(Calls("TexEnviv").at(0).values[0], GL_DECAL); },
+       [](C, D) { EXPECT_EQ(L().texEnv.mode, GLenum{GL_DECAL}); },
        {VO_ITEM_TEX_ENV_MODE}, false},
       {"TexParameterMinFilter",
        [] { VO_HwTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter); },
-       [](C, D) {
-         EXPECT_EQ(Calls("TexParameterfv").size(), 1u);
+       [](C c, D) {
+         EXPECT_EQ(L().texParams2D.minFilter, GLenum{GL_NEAREST});
+         EXPECT_EQ(L().texParams2D.chipMinFilter, 0u);
          // The bound texture and the context's copy follow the parameters.
-         EXPECT_EQ(Calls("SyncBoundTextureParams").at(0).words[0], GLenum{GL_TEXTURE_2D});
+         EXPECT_EQ(c.texParamCopies[VO_TARGET_2D].minFilter, GLenum{GL_NEAREST});
+         EXPECT_EQ(c.boundTextures[VO_TARGET_2D]->params.minFilter, GLenum{GL_NEAREST});
        },
        {VO_ITEM_TEX_MIN_FILTER, VO_ITEM_TEX_PARAMETERS}, false},
       {"TexParameterWrap", [] { VO_HwTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_WRAP_T, GL_CLAMP); },
-       [](C, D) { EXPECT_EQ(Calls("TexParameteriv").size(), 1u); },
+       [](C c, D) {
+         EXPECT_EQ(L().texParams1D.wrapT, GLenum{GL_CLAMP});
+         EXPECT_EQ(c.boundTextures[VO_TARGET_1D]->params.wrapT, GLenum{GL_CLAMP});
+       },
        {VO_ITEM_TEX_WRAP, VO_ITEM_TEX_PARAMETERS}, false},
       {"TexGenPlane", [] { VO_HwTexGendv(GL_T, GL_EYE_PLANE, plane); },
-       [](C, D) { EXPECT_EQ(Calls("TexGendv").at(0).values[3], 4.0); },
+       [](C, D) { EXPECT_EQ(L().texGen[VO_TEXGEN_T].eyePlane[3], 4.0f); },
        {VO_ITEM_TEX_GEN}, false},
       {"LightSpotCutoff", [] { VO_HwLightfv(GL_LIGHT2, GL_SPOT_CUTOFF, &cutoff); },
        [](C, D) { EXPECT_EQ(L().lights[2].spotCutoff, 45.0f); },
@@ -364,24 +366,17 @@ std::vector<RefusedCase> RefusedCases() {
       {"MaterialIntegerScalarIndexes", [] { VO_HwMateriali(GL_FRONT, GL_COLOR_INDEXES, 1); }, E,
        false},
       // A core that refuses: the wrapper leaves everything as it was.
-      {"TexEnvCore",
-       [] {
-         vo_placeholderCoreError = GL_INVALID_ENUM;
-         VO_HwTexEnvfv(GL_TEXTURE_2D, GL_TEXTURE_ENV_COLOR, four);
-       },
-       E, false},
+      {"TexEnvCore", [] { VO_HwTexEnvfv(GL_TEXTURE_2D, GL_TEXTURE_ENV_COLOR, four); }, E,
+       false},
+      {"TexEnvCoreBegin", [] { VO_HwTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, four); }, O,
+       true},
       {"TexParameterCore",
-       [] {
-         vo_placeholderCoreError = GL_INVALID_VALUE;
-         VO_HwTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, fourInts);
-       },
-       V, false},
-      {"TexGenCore",
-       [] {
-         vo_placeholderCoreError = GL_INVALID_ENUM;
-         VO_HwTexGenfv(GL_S, GL_OBJECT_PLANE, four);
-       },
+       [] { VO_HwTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR_MIPMAP_LINEAR); },
        E, false},
+      {"TexParameterCorePriority",
+       [] { VO_HwTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_PRIORITY, 0.5f); }, E, false},
+      {"TexGenCore", [] { VO_HwTexGenfv(GL_Q + 1, GL_OBJECT_PLANE, four); }, E, false},
+      {"TexGenCoreMode", [] { VO_HwTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_LINEAR); }, E, false},
       {"LightExponentRange", [] { VO_HwLightf(GL_LIGHT1, GL_SPOT_EXPONENT, 128.5f); }, V, false},
       {"LightCutoffRange", [] { VO_HwLighti(GL_LIGHT1, GL_SPOT_CUTOFF, 91); }, V, false},
       {"LightNoLight", [] { VO_HwLightfv(GL_LIGHT0 + 8, GL_AMBIENT, four); }, E, false},
@@ -407,8 +402,7 @@ TEST_F(SetterTest, RefusedCallsRecordTheirErrorAndChangeNothing) {
     EXPECT_EQ(vo_liveState.callFailed, GLenum{GL_NO_ERROR});
     vo_liveState.errorCode = GL_NO_ERROR;
     ExpectUnchangedSince(before);
-    EXPECT_EQ(Calls("SyncBoundTextureParams").size(), 0u) << "nothing reached the copies";
-    EXPECT_EQ(vo_swBlendSource, GLenum{GL_ZERO}) << "nor the software blend factors";
+    EXPECT_EQ(vo_swBlendSource, GLenum{GL_ZERO}) << "nothing reached the software blend factors";
     EXPECT_EQ(vo_swBlendDest, GLenum{GL_ZERO});
     LeaveBegin();
   }
@@ -447,7 +441,6 @@ TEST_F(SetterTest, UnchangedValuesChangeNothing) {
     const setters_test::Snapshot before = Take();
     call();
     ExpectUnchangedSince(before);
-    EXPECT_EQ(vo_placeholderStateCallCount, 0u);
   }
 }
 
@@ -494,7 +487,6 @@ TEST_F(SetterTest, BlendFuncDoesNothingAtAllInAColourIndexContext) {
     VO_HwBlendFunc(source, dest);
     EXPECT_EQ(Error(), GLenum{GL_NO_ERROR});
     ExpectUnchangedSince(before);
-    EXPECT_EQ(vo_placeholderStateCallCount, 0u);
   }
 }
 
@@ -695,14 +687,15 @@ TEST_F(SetterTest, TextureBorderColourReachesTheCoreClamped) {
   VO_HwTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
   const GLint ints[4] = {INT32_MAX, 0, -5, INT32_MIN};
   VO_HwTexParameteriv(GL_TEXTURE_1D, GL_TEXTURE_BORDER_COLOR, ints);
-  const auto calls = Calls("TexParameterfv");
-  ASSERT_EQ(calls.size(), 2u) << "the integer border colour goes to the float core";
-  EXPECT_EQ(std::vector<double>(calls[0].values, calls[0].values + 4),
-            (std::vector<double>{0.0, 0.25, 1.0, 1.0}));
-  EXPECT_EQ(calls[1].values[0], 1.0);
-  EXPECT_NEAR(calls[1].values[1], 1.0 / 4294967296.0, 1e-15);
-  EXPECT_EQ(calls[1].values[2], 0.0);
-  EXPECT_EQ(calls[1].values[3], 0.0);
+  const VO_TexParams& two = vo_liveState.texParams2D;
+  EXPECT_EQ(std::vector<float>({two.borderRed, two.borderGreen, two.borderBlue, two.borderAlpha}),
+            (std::vector<float>{0.0f, 0.25f, 1.0f, 1.0f}));
+  // The integer border colour goes to the float core.
+  const VO_TexParams& one = vo_liveState.texParams1D;
+  EXPECT_EQ(one.borderRed, 1.0f);
+  EXPECT_NEAR(one.borderGreen, 1.0 / 4294967296.0, 1e-15);
+  EXPECT_EQ(one.borderBlue, 0.0f);
+  EXPECT_EQ(one.borderAlpha, 0.0f);
   EXPECT_EQ(MarkedItems(), (std::vector<uint32_t>{VO_ITEM_TEX_BORDER_COLOR,
                                                   VO_ITEM_TEX_PARAMETERS}));
 }
@@ -733,7 +726,7 @@ TEST_F(SetterTest, ScalarFormsDoNotGoThroughTheCurrentTable) {
   EXPECT_EQ(vo_liveState.lights[3].spotExponent, 2.0f);
   EXPECT_EQ(vo_liveState.vertexSlots[0].back.normalSign, -1.0f);
   EXPECT_EQ(vo_liveState.currentVertex->front.shininess, 3.0f);
-  EXPECT_EQ(Calls("TexGeniv").size(), 1u);
+  EXPECT_EQ(vo_liveState.texGen[VO_TEXGEN_S].mode, GLenum{GL_SPHERE_MAP});
   EXPECT_EQ(vo_liveState.fogEnd, 9.0f);
 }
 

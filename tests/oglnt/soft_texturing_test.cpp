@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "placeholder_texture_image.h"
-#include "soft/placeholder_sw_texel_fetch.h"
+#include "texture_image.h"
+#include "texture_image.h"
 #include "soft/texturing.h"
 #include "soft/triangles.h"
 #include "soft_fixture.h"
@@ -28,7 +28,7 @@ class TexturingTest : public CaptureWorld {
     CaptureWorld::SetUp();
     if (HasFatalFailure()) return;
     vo_liveState.rasterFlags |= VO_RF_32BIT_TEXELS;
-    vo_liveState.texEnv = {GL_REPLACE, 0, 0, 0, 0};
+    vo_liveState.texEnv = {GL_REPLACE, 0, 0.0f, 0.0f, 0.0f, 0.0f};
     params.wrapS = params.wrapT = GL_REPEAT;
   }
   void TearDown() override {
@@ -55,6 +55,7 @@ class TexturingTest : public CaptureWorld {
       image.width = image.height = image.innerWidth = image.innerHeight = side;
       image.log2Width = image.log2Height = log2 - level;
       image.components = components;
+      image.internalFormat = static_cast<GLenum>(components);  // the count names the format
       texture.levels[level].image = &image;
     }
     VO_SwSetTexture(&texture, &params);
@@ -111,16 +112,18 @@ TEST_F(TexturingTest, TexelsAreFoundInTheTiledLayout) {
   image.tiledTexels = block.data();
   image.tiledSize = 1024;
   image.width = image.height = 16;
-  EXPECT_EQ(VO_Placeholder_SwTiledTexel(&image, VO_TEXEL_RGBA8888, 8, 0), 0x11223344u);
-  EXPECT_EQ(VO_Placeholder_SwTiledTexel(&image, VO_TEXEL_RGBA8888, 7, 1), 0x55667788u);
-  EXPECT_EQ(VO_Placeholder_SwTiledTexel(&image, VO_TEXEL_RGBA8888, 16, 0), 0u) << "outside";
+  uint8_t out[4];
+  VO_SwFetchTexel(out, 8, 0, VO_TEXEL_RGBA8888, &image);
+  EXPECT_EQ((Texel{out[0], out[1], out[2], out[3]}), (Texel{0x11, 0x22, 0x33, 0x44}));
+  VO_SwFetchTexel(out, 7, 1, VO_TEXEL_RGBA8888, &image);
+  EXPECT_EQ((Texel{out[0], out[1], out[2], out[3]}), (Texel{0x55, 0x66, 0x77, 0x88}));
+  VO_SwFetchTexel(out, 16, 0, VO_TEXEL_RGBA8888, &image);
+  EXPECT_EQ((Texel{out[0], out[1], out[2], out[3]}), (Texel{0, 0, 0, 0})) << "outside";
   // A 16 x 16 RGB565 level is one tile: (row 1, column 1) is half-word 17.
   std::vector<uint32_t> half(128, 0);
   half[8] = 0xBEEF0000;
   image.tiledTexels = half.data();
   image.tiledSize = 512;
-  EXPECT_EQ(VO_Placeholder_SwTiledTexel(&image, VO_TEXEL_RGB565, 1, 1), 0xBEEFu);
-  uint8_t out[4];
   VO_SwFetchTexel(out, 1, 1, VO_TEXEL_RGB565, &image);
   EXPECT_EQ((Texel{out[0], out[1], out[2], out[3]}), (Texel{0xFF, 0xBF, 0xDF, 0x7F}));
   // 4444 fields f become f << 4 | 0xF; a luminance texel fills every byte.
@@ -191,7 +194,7 @@ TEST_F(TexturingTest, TheEnvironmentsCombineTexelAndFragment) {
       {"blend rgba", GL_BLEND, 4, Word(255, 255, 0, 127), {200, 200, 200}, 200,
        Word(200, (200 * 1 + 51 * 256) >> 8, (200 * 256 + 102 * 1) >> 8, (200 * 129 + 153 * 128) >> 8)},
   };
-  vo_liveState.texEnv = {GL_MODULATE, 0.0f, 0.2f, 0.4f, 0.6f};
+  vo_liveState.texEnv = {GL_MODULATE, 0, 0.0f, 0.2f, 0.4f, 0.6f};
   for (const EnvCase& c : cases) {
     SCOPED_TRACE(c.name);
     static uint32_t word;

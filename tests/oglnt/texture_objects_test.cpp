@@ -8,7 +8,7 @@
 
 #include "gl_fixture.h"
 #include "memory.h"
-#include "placeholder_texture_image.h"
+#include "texture_image.h"
 #include "texture_objects.h"
 
 namespace {
@@ -102,8 +102,8 @@ class TextureObjectsTest : public gl_test::CurrentContextTest {
     image->components = 3;
     image->log2Width = log2Width;
     image->log2Height = log2Height;
-    image->innerWidth = 1 << log2Width;
-    image->innerHeight = 1 << log2Height;
+    image->innerWidth = image->width = 1 << log2Width;
+    image->innerHeight = image->height = 1 << log2Height;
     texture->levels[0].image = image;
   }
 };
@@ -211,7 +211,7 @@ TEST_F(TextureObjectsTest, ResidencyAnswersCompletenessThroughTheEntryPoint) {
   BindTexture(GL_TEXTURE_2D, 1);
   BindTexture(GL_TEXTURE_2D, 2);
   VO_Texture* second = context->boundTextures[VO_TARGET_2D];
-  second->params.minFilter = GL_LINEAR;
+  Gl<VO_CMD_TexParameteri>()(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   GiveLevel0(second, 2, 2);
   second->levels[0].image->tiledTexels = VO_AllocMemory(64);
   GLboolean residences[3] = {7, 7, 7};

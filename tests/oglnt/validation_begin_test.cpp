@@ -17,6 +17,9 @@ using validation_test::ValidationWorld;
 
 void Sentinel() {}
 
+// A texture-enable word the unit never writes: it shows whether the unit was programmed.
+constexpr uint32_t kUnprogrammed = 7;
+
 class BeginValidationTest : public ValidationWorld {
  protected:
   // A whole glBegin/glEnd pair without vertices, through the pipeline's own glBegin.
@@ -138,7 +141,6 @@ TEST_F(BeginValidationTest, FacingIsNeededForCullingTwoSidedLightingAndMixedMode
 // Each dirty group reaches the services that derive from it, and no other.
 TEST_F(BeginValidationTest, DirtyGroupsReachTheirServices) {
   VO_StateBlock& s = vo_liveState;
-  const VO_PlaceholderValidationCalls& calls = vo_placeholderValidationCalls;
   s.clipPlanes[2] = {1, {1.0f, 0.0f, 0.0f, 0.0f}};
   Validate(GL_TRIANGLES, VO_DIRTY_MODELVIEW);  // no active plane: nothing to move
   EXPECT_EQ(s.activeClipPlanes[0].marker, 0u);
@@ -176,8 +178,9 @@ TEST_F(BeginValidationTest, DirtyGroupsReachTheirServices) {
   s.textureMatrix[12] = 0.0f;
   VO_Device* device = context->device;
   VO_DeviceEnableDither(device, device->ditherEnable ^ 1);
+  device->textureEnable = kUnprogrammed;
   Validate(GL_TRIANGLES, VO_DIRTY_TEXTURE_STATE);
-  EXPECT_EQ(calls.programTextureUnit, 1u);
+  EXPECT_EQ(device->textureEnable, 0u) << "the unit was programmed (texturing off)";
   // The new texture unit state reaches the register image at once.
   for (uint32_t word : device->dirty) EXPECT_EQ(word, 0u);
 }
@@ -200,15 +203,16 @@ TEST_F(BeginValidationTest, TextureChangeBehindAProbeWaitsForThePipelineChoice) 
   Validate(GL_TRIANGLES, VO_DIRTY_RASTER_MODES);
   s.stateFlags |= VO_SF_REJECTING;
   s.vertexHook = Sentinel;
+  context->device->textureEnable = kUnprogrammed;
   Validate(GL_TRIANGLES, VO_DIRTY_TEXTURE_STATE);
   EXPECT_EQ(s.vertexHook, Sentinel);
   EXPECT_NE(s.rasterFlags & VO_RF_STATE_RELOAD, 0u);
-  EXPECT_EQ(vo_placeholderValidationCalls.programTextureUnit, 0u);
+  EXPECT_EQ(context->device->textureEnable, kUnprogrammed);
   // The next validation picks the pipeline, which programs the unit.
   Validate(GL_TRIANGLES, 0);
   EXPECT_EQ(s.vertexHook, VO_XformEmitAffine);
   EXPECT_EQ(s.rasterFlags & VO_RF_STATE_RELOAD, 0u);
-  EXPECT_EQ(vo_placeholderValidationCalls.programTextureUnit, 1u);
+  EXPECT_EQ(context->device->textureEnable, 0u);
   EXPECT_EQ(s.stateFlags & VO_SF_REJECTING, 0u);
 }
 

@@ -3,6 +3,8 @@
 // fog words and chip fog (off for fogged points), and what the software path turns off.
 #include <gtest/gtest.h>
 
+#include "escape_protocol.h"
+
 #include <algorithm>
 #include <cmath>
 #include <ostream>
@@ -22,6 +24,8 @@ using validation_test::ValidationWorld;
 class ChipStateTest : public ValidationWorld {
  protected:
   VO_Device* Device() const { return context->device; }
+  // Every bind of the line-stipple texture uploads it to the board.
+  static size_t StippleBinds() { return core_test::EscapesOf(VO_ESC_LOAD_TEXTURE).size(); }
 };
 
 // ---- Drawing class: anti-aliasing and polygon offset ----------------------------------------
@@ -138,24 +142,25 @@ TEST_F(ChipStateTest, PolygonStippleIsOnOnlyForFilledFaces) {
 
 TEST_F(ChipStateTest, LineStippleIsDrawnAsATextureWhileTheUnitIsFree) {
   VO_StateBlock& s = vo_liveState;
-  const VO_PlaceholderValidationCalls& calls = vo_placeholderValidationCalls;
   s.stateFlags |= VO_SF_LINE_STIPPLE;
   s.lineStipplePattern = 0x0F0F;
   s.keepChannel = 1;
+  core_test::Board().ClearRecords();
   Validate(GL_LINE_STRIP, 0);
-  EXPECT_EQ(calls.bindLineStippleTexture, 1u);
+  EXPECT_EQ(StippleBinds(), 1u);
   EXPECT_NE(s.frameFlags & VO_FF_STIPPLE_TEXTURE, 0u);
   Validate(GL_LINES, 0);  // unchanged
-  EXPECT_EQ(calls.bindLineStippleTexture, 1u);
+  EXPECT_EQ(StippleBinds(), 1u);
   Validate(GL_LINES, VO_DIRTY_LINE_STIPPLE);  // a new pattern is bound again
-  EXPECT_EQ(calls.bindLineStippleTexture, 2u);
+  EXPECT_EQ(StippleBinds(), 2u);
   Validate(GL_LINES, VO_DIRTY_TEXTURE_STATE);  // and so after a texture change
-  EXPECT_EQ(calls.bindLineStippleTexture, 3u);
+  EXPECT_EQ(StippleBinds(), 3u);
+  EXPECT_EQ(Device()->registers->levels[0], static_cast<uint32_t>(s.stippleTextureHandle));
   // Filled faces give the unit back to the bound texture.
   Validate(GL_TRIANGLES, 0);
-  EXPECT_EQ(calls.restoreTextureUnit, 1u);
+  EXPECT_EQ(Device()->registers->levelCount, s.residentLevels.count);
   EXPECT_EQ(s.frameFlags & VO_FF_STIPPLE_TEXTURE, 0u);
-  EXPECT_EQ(calls.bindLineStippleTexture, 3u);
+  EXPECT_EQ(StippleBinds(), 3u);
 }
 
 TEST_F(ChipStateTest, LineStippleTextureNeedsAPatternTheChannelAndAFreeUnit) {
@@ -174,9 +179,9 @@ TEST_F(ChipStateTest, LineStippleTextureNeedsAPatternTheChannelAndAFreeUnit) {
     s.stateFlags = (s.stateFlags & ~VO_SF_TEXTURING) | VO_SF_LINE_STIPPLE | row.stateFlags;
     s.lineStipplePattern = row.pattern;
     s.keepChannel = row.keepChannel;
-    vo_placeholderValidationCalls = {};
+    core_test::Board().ClearRecords();
     Validate(GL_LINES, 0);
-    EXPECT_EQ(vo_placeholderValidationCalls.bindLineStippleTexture, 0u) << row.name;
+    EXPECT_EQ(StippleBinds(), 0u) << row.name;
     EXPECT_EQ(s.frameFlags & VO_FF_STIPPLE_TEXTURE, 0u) << row.name;
   }
 }

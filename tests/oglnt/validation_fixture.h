@@ -3,7 +3,6 @@
 // bits the way a new primitive's face switch does and run the validation for a mode.
 #pragma once
 
-#include "geometry/placeholder_validation_services.h"
 #include "geometry/validation.h"
 #include "support/primitive_world.h"
 
@@ -26,8 +25,8 @@ class ValidationWorld : public primitive_test::PrimitiveWorld {
     for (float* m : {s.modelviewMatrix, s.projectionMatrix, s.textureMatrix}) {
       for (uint32_t i = 0; i < 16; ++i) m[i] = i % 5 == 0 ? 1.0f : 0.0f;
     }
-    vo_placeholderValidationCalls = {};
-    vo_placeholderTexelFormats[0] = vo_placeholderTexelFormats[1] = VO_TEXEL_RGB565;
+    // Bound textures of three components: RGB565 texels.
+    s.texImage1D.components = s.texImage2D.components = 3;
   }
 
   // The face bits of an unculled front face, as a new primitive of the mode starts on.

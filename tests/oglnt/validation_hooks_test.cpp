@@ -152,7 +152,9 @@ TEST_P(HookChoiceTest, EachStateGetsTheHooksMadeForIt) {
   s.rasterFlags |= c.rasterFlags;
   PolygonModes(c.front, c.back);
   s.texEnv.mode = c.texEnv;
-  vo_placeholderTexelFormats[1] = c.texelFormat;
+  // The bound 2-D texture's level 0 of the case's chip format.
+  s.texImage2D.components = c.texelFormat == kRgba4444 ? 4 : 3;
+  if (c.texelFormat == VO_TEXEL_RGB888) s.rasterFlags |= VO_RF_32BIT_TEXELS;
   s.textureEnables |= VO_TEXTURE_ENABLE_2D;
   Validate(c.mode, VO_DIRTY_RASTER_MODES);
 

@@ -7,7 +7,6 @@
 
 #include <vector>
 
-#include "geometry/placeholder_validation_services.h"
 #include "geometry/vertex_batch.h"
 #include "geometry/vertex_hooks.h"
 #include "lighting_hook_fixture.h"
@@ -212,13 +211,13 @@ TEST_F(LitFlushTest, TheProvokingColourOfAFlatPolygonIsItsFirstVertexs) {
 TEST_F(FlushTest, APendingTextureReloadIsMadeBeforeThePrimitiveIsDrawn) {
   vo_liveState.rasterFlags |= VO_RF_STATE_RELOAD;
   vo_liveState.stateFlags |= VO_SF_REJECTING;
-  const uint32_t programmed = vo_placeholderValidationCalls.programTextureUnit;
+  vo_currentDevice->textureEnable = 7;  // a word the unit never writes
   Begin(GL_TRIANGLES);
   UseBatchPath();
   V(10, 10);
   V(20, 10);
   V(10, 20);
-  EXPECT_EQ(vo_placeholderValidationCalls.programTextureUnit, programmed + 1);
+  EXPECT_EQ(vo_currentDevice->textureEnable, 0u) << "the unit was programmed";
   EXPECT_EQ(vo_liveState.rasterFlags & VO_RF_STATE_RELOAD, 0u);
   EXPECT_EQ(vo_liveState.stateFlags & VO_SF_REJECTING, 0u);
   VO_End();

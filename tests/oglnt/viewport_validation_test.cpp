@@ -10,7 +10,6 @@
 
 #include "device_fixture.h"
 #include "geometry/matrix_analysis.h"
-#include "geometry/placeholder_viewport_services.h"
 #include "geometry/viewport.h"
 #include "matrix_fixture.h"
 #include "register_image.h"
@@ -213,13 +212,24 @@ TEST_F(ViewportTest, AModelviewChangeRefreshesTheEnabledEyeLinearPlanes) {
   s.texGen[VO_TEXGEN_T].mode = GL_EYE_LINEAR;  // not enabled
   s.texGen[VO_TEXGEN_R].mode = GL_OBJECT_LINEAR;
   s.texGen[VO_TEXGEN_Q].mode = GL_EYE_LINEAR;
-  vo_placeholderPlaneRefreshes = 0;
+  for (VO_TexGenCoord& gen : s.texGen) {
+    const float plane[4] = {1.0f, 2.0f, 3.0f, 4.0f};
+    std::copy(plane, plane + 4, gen.eyePlaneInverse);
+    std::fill(gen.derivedPlane, gen.derivedPlane + 4, -7.0f);
+  }
+  SetMatrix(s.modelviewMatrix, Placement());
   VO_ValidateViewport(VO_DIRTY_VIEWPORT | VO_DIRTY_PROJECTION);
-  EXPECT_EQ(vo_placeholderPlaneRefreshes, 0u);
+  EXPECT_EQ(s.texGen[VO_TEXGEN_S].derivedPlane[0], -7.0f);
   VO_ValidateViewport(VO_DIRTY_MODELVIEW);
-  ASSERT_EQ(vo_placeholderPlaneRefreshes, 2u);
-  EXPECT_EQ(vo_placeholderRefreshedPlanes[0], &s.texGen[VO_TEXGEN_S]);
-  EXPECT_EQ(vo_placeholderRefreshedPlanes[1], &s.texGen[VO_TEXGEN_Q]);
+  const float* m = s.modelviewMatrix;
+  for (uint32_t g : {VO_TEXGEN_S, VO_TEXGEN_Q}) {
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_FLOAT_EQ(s.texGen[g].derivedPlane[i],
+                      m[4 * i] + 2 * m[4 * i + 1] + 3 * m[4 * i + 2] + 4 * m[4 * i + 3]);
+    }
+  }
+  EXPECT_EQ(s.texGen[VO_TEXGEN_T].derivedPlane[0], -7.0f);
+  EXPECT_EQ(s.texGen[VO_TEXGEN_R].derivedPlane[0], -7.0f);
 }
 
 // ---- Composite matrix ------------------------------------------------------------------------

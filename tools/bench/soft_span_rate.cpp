@@ -16,7 +16,7 @@
 #include "oglnt/context.h"
 #include "oglnt/current_context.h"
 #include "oglnt/device.h"
-#include "oglnt/placeholder_texture_image.h"
+#include "oglnt/texture_image.h"
 #include "oglnt/soft/span_flush.h"
 #include "oglnt/soft/texturing.h"
 #include "oglnt/soft/triangles.h"
@@ -87,6 +87,7 @@ int main(int argc, char** argv) {
     image.width = image.height = side;
     image.log2Width = image.log2Height = kLog2 - level;
     image.components = 4;
+    image.internalFormat = 4;
     texture.levels[level].image = &image;
   }
   VO_TexParams params{};

@@ -1,5 +1,5 @@
-// Placeholder until the texture subsystem lands: its texture image and residency records
-// replace this header. The layouts follow that subsystem's records field by field.
+// A texture's mipmap level (VO_TextureImage), the texel value its fetch routines write, the
+// chip's texel formats and the board's record of a resident level.
 #pragma once
 
 #include <cstdint>
@@ -8,14 +8,31 @@
 
 struct VO_Texture;
 struct VO_TextureImage;
-struct VO_TexelValue;
 
-// Chip texel format size bits: 32-bit texels, 16-bit texels, neither for 8-bit texels.
+// Chip texel formats. Bits 24-27 hold the format number, bit 26 marks 16-bit texels, bit 27
+// 32-bit texels (neither: 8-bit); bits 12-13 hold the component count minus 1.
 inline constexpr uint32_t VO_TEXEL_32BIT = 0x8000000;
 inline constexpr uint32_t VO_TEXEL_16BIT = 0x4000000;
+inline constexpr uint32_t VO_TEXEL_SIZE_BITS = VO_TEXEL_32BIT | VO_TEXEL_16BIT;
+inline constexpr uint32_t VO_TEXEL_I8 = 0x0;
+inline constexpr uint32_t VO_TEXEL_L8 = 0x1000000;
+inline constexpr uint32_t VO_TEXEL_A8 = 0x2000000;
+inline constexpr uint32_t VO_TEXEL_LA88 = 0x4001000;
+inline constexpr uint32_t VO_TEXEL_RGBA4444 = 0x5003000;
+inline constexpr uint32_t VO_TEXEL_RGB565 = 0x6002000;
+inline constexpr uint32_t VO_TEXEL_RGBA8888 = 0x8003000;
+inline constexpr uint32_t VO_TEXEL_RGB888 = 0x9002000;
 
 // Largest level side, as log2: 1024 texels.
 inline constexpr int32_t VO_MAX_TEXTURE_LOG2 = 10;
+
+// One texel as the fetch routines write it (0..1).
+struct VO_TexelValue {
+  float red, green, blue;
+  float luminance;
+  float alpha;
+  float intensity;
+};
 
 typedef void (*VO_TexelFetch)(VO_Texture* texture, VO_TextureImage* image, int32_t row,
                               int32_t column, VO_TexelValue* out);
@@ -50,10 +67,3 @@ struct VO_ResidentLevel {
   int32_t boardOffset;  // bytes from the start of board texture memory
   uint32_t imageId;
 };
-
-// Stands for the completeness test of the texture images work (every level the minification
-// filter needs is specified and consistent): until images exist, whether level 0 is there.
-template <class Texture>
-bool VO_Placeholder_IsTextureComplete(const Texture* texture) {
-  return texture->levels[0].image != nullptr;
-}

@@ -1,0 +1,64 @@
+// Texture images: the levels of a texture, the image commands and their validation, proxies,
+// completeness and the float texel fetch routines.
+#pragma once
+
+#include <cstdint>
+
+#include "gl11.h"
+#include "texture_image.h"
+
+struct VO_Context;
+struct VO_Texture;
+struct VO_PixelValue;
+
+// A new level record without texels, or null (GL_OUT_OF_MEMORY). A 1-D image (dimensions
+// below 2) has inner height 1. An image made while a list is compiled belongs to that list.
+VO_TextureImage* VO_CreateTextureImage(VO_Context* context, GLenum internalFormat,
+                                       int32_t width, int32_t height, int32_t border,
+                                       int32_t dimensions);
+// Frees an image no display list owns: its blocks, its board handle, the record.
+void VO_FreeTextureImage(VO_Context* context, VO_TextureImage* image);
+void VO_SetTextureLevel(VO_Context* context, VO_Texture* texture, VO_TextureImage* image,
+                        int32_t level);
+// A list-owned level is replaced by a private copy before it is written.
+void VO_UnshareTextureImage(VO_Context* context, VO_Texture* texture, int32_t level);
+
+float VO_Log2(float x);
+// True when size - 2 x border is 0 or a positive power of two; else GL_INVALID_VALUE.
+bool VO_CheckTexSize(int32_t size, int32_t border);
+// A client format and type the image commands take.
+bool VO_IsTexImageSource(GLenum format, GLenum type);
+// True for a level 0 .. 10; else GL_INVALID_VALUE.
+bool VO_IsTextureLevel(GLint level);
+VO_Texture* VO_ValidateTexImage(VO_Context* context, GLenum target, GLint level,
+                                GLenum internalFormat, GLint border, GLenum format, GLenum type,
+                                int32_t dimensions);
+bool VO_IsTextureComplete(VO_Context* context, const VO_Texture* texture);
+
+// The fetch routine of a base format (bordered or not); VO_FetchTexelNone writes nothing.
+VO_TexelFetch VO_TexelFetchOf(GLenum base, int32_t border);
+void VO_FetchTexelNone(VO_Texture* texture, VO_TextureImage* image, int32_t row,
+                       int32_t column, VO_TexelValue* out);
+// One texel of a level at (row, column), -1 .. inner size for bordered levels: through the
+// float texels while they exist, else from the tiles.
+void VO_FetchLevelTexel(VO_Texture* texture, VO_TextureImage* image, int32_t row,
+                        int32_t column, VO_TexelValue* out);
+
+// The commands (internal dispatch slots 202, 203, 321-326).
+void VO_TexImage1D(GLenum target, GLint level, GLint internalFormat, GLsizei width,
+                   GLint border, GLenum format, GLenum type, const GLvoid* pixels);
+void VO_TexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width,
+                   GLsizei height, GLint border, GLenum format, GLenum type,
+                   const GLvoid* pixels);
+void VO_TexSubImage1D(GLenum target, GLint level, GLint xoffset, GLsizei width, GLenum format,
+                      GLenum type, const GLvoid* pixels);
+void VO_TexSubImage2D(GLenum target, GLint level, GLint xoffset, GLint yoffset, GLsizei width,
+                      GLsizei height, GLenum format, GLenum type, const GLvoid* pixels);
+void VO_CopyTexImage1D(GLenum target, GLint level, GLenum internalFormat, GLint x, GLint y,
+                       GLsizei width, GLint border);
+void VO_CopyTexImage2D(GLenum target, GLint level, GLenum internalFormat, GLint x, GLint y,
+                       GLsizei width, GLsizei height, GLint border);
+void VO_CopyTexSubImage1D(GLenum target, GLint level, GLint xoffset, GLint x, GLint y,
+                          GLsizei width);
+void VO_CopyTexSubImage2D(GLenum target, GLint level, GLint xoffset, GLint yoffset, GLint x,
+                          GLint y, GLsizei width, GLsizei height);
