@@ -12,6 +12,7 @@
 
 // ---- Routines that exist -------------------------------------------------------------------
 
+#include "accum_buffer.h"
 #include "clear.h"
 #include "color_material.h"
 #include "command_buffer.h"
@@ -331,6 +332,8 @@ VO_REAL_ROUTINE(HW, TexGendv, VO_HwTexGendv)
 VO_REAL_ROUTINE(HW, TexGeniv, VO_HwTexGeniv)
 VO_REAL_ROUTINE(PLAIN, ClearDepth, VO_ClearDepth)
 VO_REAL_ROUTINE(PLAIN, ClearIndex, VO_ClearIndex)
+VO_REAL_ROUTINE(PLAIN, ClearAccum, VO_ClearAccum)
+VO_REAL_ROUTINE(PLAIN, Accum, VO_Accum)
 VO_REAL_ROUTINE(PLAIN, ColorMask, VO_ColorMask)
 VO_REAL_ROUTINE(PLAIN, IndexMask, VO_IndexMask)
 VO_REAL_ROUTINE(PLAIN, DepthMask, VO_DepthMask)
