@@ -29,6 +29,7 @@
 #include "list_execute.h"
 #include "matrix_commands.h"
 #include "qor/vop_PushAttribute.h"
+#include "qor/vop_bitmap.h"
 #include "query_error.h"
 #include "query_map.h"
 #include "query_string.h"
@@ -594,6 +595,7 @@ VO_REAL_ROUTINE(PLAIN, PixelMapuiv, VO_PixelMapuiv)
 VO_REAL_ROUTINE(PLAIN, PixelMapusv, VO_PixelMapusv)
 VO_REAL_ROUTINE(PLAIN, PixelZoom, VO_PixelZoom)
 VO_REAL_ROUTINE(PLAIN, ReadPixels, VO_ReadPixels)
+VO_REAL_ROUTINE(PLAIN, Bitmap, VO_Bitmap)
 VO_REAL_ROUTINE(PLAIN, GetPixelMapfv, VO_GetPixelMapfv)
 VO_REAL_ROUTINE(PLAIN, GetPixelMapuiv, VO_GetPixelMapuiv)
 VO_REAL_ROUTINE(PLAIN, GetPixelMapusv, VO_GetPixelMapusv)
