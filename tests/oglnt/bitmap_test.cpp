@@ -136,10 +136,14 @@ TEST_F(BitmapTest, NothingOutsideTheScissorBox) {
 }
 
 TEST_F(BitmapTest, TheEscapeCarriesTheUnpackedRowAndTheColour) {
+  // Alignment 4: the rows lie 4 bytes apart.
+  uint8_t aligned[32] = {};
+  for (int r = 0; r < 8; ++r) aligned[r * 4] = kPattern[r];
   Gl<VO_CMD_PixelStorei>()(GL_UNPACK_ALIGNMENT, 4);
   Move(10, 20);
-  Gl<VO_CMD_Bitmap>()(8, 8, 0, 0, 0, 0, kPattern);
+  Gl<VO_CMD_Bitmap>()(8, 8, 0, 0, 0, 0, aligned);
   EXPECT_EQ(LastPacket().rowBytes, 4u);
+  ExpectPattern(10, 20);
   Gl<VO_CMD_PixelStorei>()(GL_UNPACK_ALIGNMENT, 1);
   Reset();
   Move(10, 20);
