@@ -91,6 +91,22 @@ int32_t SimulatedBoard::Bitmap(Call& call) {
                                    static_cast<unsigned long long>(bytes)));
   if (bytes > 0 && packet.bits == 0) return Refuse(call, "bitmap without bits");
 
+  // Row r starts skipRows + r rows in, bit skipPixels; each set bit writes the colour at
+  // (x + c, y - r), clipped to the drawable.
+  const auto* bits = static_cast<const uint8_t*>(ClientPointer(packet.bits));
+  DrawableBuffers& drawable = drawables_.For(call.dc);
+  const auto planes = ColorPlanes(CurrentDrawBuffer(packet.sharedInfo));
+  for (int32_t r = 0; r < packet.height; ++r) {
+    const uint8_t* row = bits + (uint64_t{packet.skipRows} + r) * packet.rowBytes;
+    for (int32_t c = 0; c < packet.width; ++c) {
+      const uint64_t bit = uint64_t{packet.skipPixels} + c;
+      if (bit / 8 >= packet.rowBytes) break;
+      const uint32_t shift = packet.lsbFirst != 0 ? bit % 8 : 7 - bit % 8;
+      if (((row[bit / 8] >> shift) & 1) == 0) continue;
+      for (Plane plane : planes)
+        drawable.Write(plane, {packet.x + c, packet.y - r, 1, 1}, &packet.color);
+    }
+  }
   RecordTransfer(call, packet.sharedInfo, ClientPointer(packet.bits), bytes);
   return 1;
 }

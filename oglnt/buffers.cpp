@@ -8,7 +8,7 @@
 #include "context.h"
 #include "memory.h"
 #include "read_pixels.h"
-#include "placeholder_software_rasterizer.h"
+#include "accum_buffer.h"
 
 namespace {
 

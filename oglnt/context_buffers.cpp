@@ -2,7 +2,7 @@
 // context following the window.
 #include "context.h"
 #include "current_context.h"
-#include "placeholder_software_rasterizer.h"
+#include "accum_buffer.h"
 #include "soft/fragment_state.h"
 
 namespace {

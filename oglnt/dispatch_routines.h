@@ -12,6 +12,7 @@
 
 // ---- Routines that exist -------------------------------------------------------------------
 
+#include "accum_buffer.h"
 #include "clear.h"
 #include "color_material.h"
 #include "command_buffer.h"
@@ -28,6 +29,7 @@
 #include "list_execute.h"
 #include "matrix_commands.h"
 #include "qor/vop_PushAttribute.h"
+#include "qor/vop_bitmap.h"
 #include "query_error.h"
 #include "query_map.h"
 #include "query_string.h"
@@ -333,6 +335,8 @@ VO_REAL_ROUTINE(HW, TexGendv, VO_HwTexGendv)
 VO_REAL_ROUTINE(HW, TexGeniv, VO_HwTexGeniv)
 VO_REAL_ROUTINE(PLAIN, ClearDepth, VO_ClearDepth)
 VO_REAL_ROUTINE(PLAIN, ClearIndex, VO_ClearIndex)
+VO_REAL_ROUTINE(PLAIN, ClearAccum, VO_ClearAccum)
+VO_REAL_ROUTINE(PLAIN, Accum, VO_Accum)
 VO_REAL_ROUTINE(PLAIN, ColorMask, VO_ColorMask)
 VO_REAL_ROUTINE(PLAIN, IndexMask, VO_IndexMask)
 VO_REAL_ROUTINE(PLAIN, DepthMask, VO_DepthMask)
@@ -593,6 +597,7 @@ VO_REAL_ROUTINE(PLAIN, PixelMapuiv, VO_PixelMapuiv)
 VO_REAL_ROUTINE(PLAIN, PixelMapusv, VO_PixelMapusv)
 VO_REAL_ROUTINE(PLAIN, PixelZoom, VO_PixelZoom)
 VO_REAL_ROUTINE(PLAIN, ReadPixels, VO_ReadPixels)
+VO_REAL_ROUTINE(PLAIN, Bitmap, VO_Bitmap)
 VO_REAL_ROUTINE(PLAIN, GetPixelMapfv, VO_GetPixelMapfv)
 VO_REAL_ROUTINE(PLAIN, GetPixelMapuiv, VO_GetPixelMapuiv)
 VO_REAL_ROUTINE(PLAIN, GetPixelMapusv, VO_GetPixelMapusv)
