@@ -10,37 +10,37 @@
 template <typename T, int N>
 inline constexpr uint32_t VO_ArgumentBytes = (N * sizeof(T) + 3) & ~3u;
 
-// The `_AS` forms put `spec` (for example `inline`) before each function.
-#define VO_ATTRIB_VECTOR_FORM(spec, name, type, n, routine) \
-  spec uint32_t name##v(const type* v) {                    \
+// The `_AS` forms put `qualifier` (for example `inline`) before each function.
+#define VO_ATTRIB_VECTOR_FORM(qualifier, name, type, n, routine) \
+  qualifier uint32_t name##v(const type* v) {                    \
     routine<n>(v);                                          \
     return VO_ArgumentBytes<type, n>;                       \
   }
 
-#define VO_ATTRIB_FORMS_1_AS(spec, name, type, routine) \
-  spec void name(type a) { routine<1>(&a); }            \
-  VO_ATTRIB_VECTOR_FORM(spec, name, type, 1, routine)
+#define VO_ATTRIB_FORMS_1_AS(qualifier, name, type, routine) \
+  qualifier void name(type a) { routine<1>(&a); }            \
+  VO_ATTRIB_VECTOR_FORM(qualifier, name, type, 1, routine)
 
-#define VO_ATTRIB_FORMS_2_AS(spec, name, type, routine) \
-  spec void name(type a, type b) {                      \
+#define VO_ATTRIB_FORMS_2_AS(qualifier, name, type, routine) \
+  qualifier void name(type a, type b) {                      \
     const type v[] = {a, b};                            \
     routine<2>(v);                                      \
   }                                                     \
-  VO_ATTRIB_VECTOR_FORM(spec, name, type, 2, routine)
+  VO_ATTRIB_VECTOR_FORM(qualifier, name, type, 2, routine)
 
-#define VO_ATTRIB_FORMS_3_AS(spec, name, type, routine) \
-  spec void name(type a, type b, type c) {              \
+#define VO_ATTRIB_FORMS_3_AS(qualifier, name, type, routine) \
+  qualifier void name(type a, type b, type c) {              \
     const type v[] = {a, b, c};                         \
     routine<3>(v);                                      \
   }                                                     \
-  VO_ATTRIB_VECTOR_FORM(spec, name, type, 3, routine)
+  VO_ATTRIB_VECTOR_FORM(qualifier, name, type, 3, routine)
 
-#define VO_ATTRIB_FORMS_4_AS(spec, name, type, routine) \
-  spec void name(type a, type b, type c, type d) {      \
+#define VO_ATTRIB_FORMS_4_AS(qualifier, name, type, routine) \
+  qualifier void name(type a, type b, type c, type d) {      \
     const type v[] = {a, b, c, d};                      \
     routine<4>(v);                                      \
   }                                                     \
-  VO_ATTRIB_VECTOR_FORM(spec, name, type, 4, routine)
+  VO_ATTRIB_VECTOR_FORM(qualifier, name, type, 4, routine)
 
 #define VO_ATTRIB_FORMS_1(name, type, routine) VO_ATTRIB_FORMS_1_AS(, name, type, routine)
 #define VO_ATTRIB_FORMS_2(name, type, routine) VO_ATTRIB_FORMS_2_AS(, name, type, routine)
