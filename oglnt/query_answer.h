@@ -27,3 +27,11 @@ void VO_EmitAnswer(const VO_QueryAnswer& answer, T* out) {
     }
   }
 }
+
+// Finds the answer to the query's keys with `Find` and, when there is one, writes it out in
+// the caller's type.
+template <auto Find, typename T, typename... Keys>
+void VO_AnswerQuery(T* out, Keys... keys) {
+  VO_QueryAnswer answer;
+  if (Find(keys..., &answer)) VO_EmitAnswer(answer, out);
+}

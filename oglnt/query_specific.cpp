@@ -128,30 +128,25 @@ bool TexGenAnswer(GLenum coord, GLenum pname, Answer* answer) {
 
 template <typename T>
 void GetTexGen(GLenum coord, GLenum pname, T* params) {
-  Answer answer;
-  if (TexGenAnswer(coord, pname, &answer)) VO_EmitAnswer(answer, params);
+  VO_AnswerQuery<TexGenAnswer>(params, coord, pname);
 }
 
 }  // namespace
 
 void VO_GetLightfv(GLenum light, GLenum pname, GLfloat* params) {
-  Answer answer;
-  if (LightAnswer(light, pname, &answer)) VO_EmitAnswer(answer, params);
+  VO_AnswerQuery<LightAnswer>(params, light, pname);
 }
 
 void VO_GetLightiv(GLenum light, GLenum pname, GLint* params) {
-  Answer answer;
-  if (LightAnswer(light, pname, &answer)) VO_EmitAnswer(answer, params);
+  VO_AnswerQuery<LightAnswer>(params, light, pname);
 }
 
 void VO_GetMaterialfv(GLenum face, GLenum pname, GLfloat* params) {
-  Answer answer;
-  if (MaterialAnswer(face, pname, &answer)) VO_EmitAnswer(answer, params);
+  VO_AnswerQuery<MaterialAnswer>(params, face, pname);
 }
 
 void VO_GetMaterialiv(GLenum face, GLenum pname, GLint* params) {
-  Answer answer;
-  if (MaterialAnswer(face, pname, &answer)) VO_EmitAnswer(answer, params);
+  VO_AnswerQuery<MaterialAnswer>(params, face, pname);
 }
 
 void VO_GetTexGenfv(GLenum coord, GLenum pname, GLfloat* params) { GetTexGen(coord, pname, params); }

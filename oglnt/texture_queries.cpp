@@ -181,33 +181,27 @@ VO_PixelValue ColorOf(GLenum base, const VO_TexelValue& t) {
 }  // namespace
 
 void VO_GetTexEnvfv(GLenum target, GLenum pname, GLfloat* params) {
-  Answer answer;
-  if (TexEnvAnswer(target, pname, &answer)) VO_EmitAnswer(answer, params);
+  VO_AnswerQuery<TexEnvAnswer>(params, target, pname);
 }
 
 void VO_GetTexEnviv(GLenum target, GLenum pname, GLint* params) {
-  Answer answer;
-  if (TexEnvAnswer(target, pname, &answer)) VO_EmitAnswer(answer, params);
+  VO_AnswerQuery<TexEnvAnswer>(params, target, pname);
 }
 
 void VO_GetTexParameterfv(GLenum target, GLenum pname, GLfloat* params) {
-  Answer answer;
-  if (TexParameterAnswer(target, pname, &answer)) VO_EmitAnswer(answer, params);
+  VO_AnswerQuery<TexParameterAnswer>(params, target, pname);
 }
 
 void VO_GetTexParameteriv(GLenum target, GLenum pname, GLint* params) {
-  Answer answer;
-  if (TexParameterAnswer(target, pname, &answer)) VO_EmitAnswer(answer, params);
+  VO_AnswerQuery<TexParameterAnswer>(params, target, pname);
 }
 
 void VO_GetTexLevelParameterfv(GLenum target, GLint level, GLenum pname, GLfloat* params) {
-  Answer answer;
-  if (TexLevelAnswer(target, level, pname, &answer)) VO_EmitAnswer(answer, params);
+  VO_AnswerQuery<TexLevelAnswer>(params, target, level, pname);
 }
 
 void VO_GetTexLevelParameteriv(GLenum target, GLint level, GLenum pname, GLint* params) {
-  Answer answer;
-  if (TexLevelAnswer(target, level, pname, &answer)) VO_EmitAnswer(answer, params);
+  VO_AnswerQuery<TexLevelAnswer>(params, target, level, pname);
 }
 
 void VO_GetTexImage(GLenum target, GLint level, GLenum format, GLenum type, GLvoid* pixels) {
