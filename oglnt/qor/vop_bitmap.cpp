@@ -13,6 +13,7 @@
 #include "geometry/vertex.h"
 #include "geometry/vertex_packets.h"
 #include "memory.h"
+#include "pixel_clip.h"
 #include "render_mode.h"
 #include "state_block.h"
 #include "state_words.h"
@@ -38,28 +39,6 @@ void Settle(VO_Device* device) {
     VO_SubmitCommandBuffer();
   }
   VO_DeviceUpdateRegisters(device);
-}
-
-// The pixel clip rectangle in screen pixels, right and bottom exclusive: the window, within the
-// scissor box when scissoring is on.
-struct ClipBox {
-  int64_t xmin, xmax, ymin, ymax;
-};
-
-ClipBox PixelClip() {
-  const VO_StateBlock& s = vo_liveState;
-  const auto left = static_cast<int64_t>(s.windowRect[0]);
-  const auto bottom = static_cast<int64_t>(s.windowRect[3]);
-  ClipBox box{left, static_cast<int64_t>(s.windowRect[1]), static_cast<int64_t>(s.windowRect[2]),
-              bottom};
-  if ((s.stateFlags & VO_SF_SCISSOR_TEST) != 0) {
-    const int32_t* b = s.scissor;  // x, y, width, height from the window's bottom left
-    box.xmin = std::max(box.xmin, left + b[0]);
-    box.xmax = std::min(box.xmax, left + b[0] + b[2]);
-    box.ymin = std::max(box.ymin, bottom - b[1] - b[3]);
-    box.ymax = std::min(box.ymax, bottom - b[1]);
-  }
-  return box;
 }
 
 }  // namespace
@@ -116,10 +95,11 @@ void VO_DrawBitmapByPoints(int32_t lsbFirst, int32_t width, int32_t height, int3
                            bool prepacked) {
   VO_StateBlock& s = vo_liveState;
   VO_BoundsPoint point{};
-  point.z = DepthWord();
+  // The emitter sends the depth word as the point's window z, a float on 0..1.
+  point.z = VO_WordOf(s.rasterPos.vertex.clip[2]);
   // The points take the current colour on the emitter's 0..256 scale.
   for (int c = 0; c < 4; ++c) point.color[c] = s.currentVertex->chip.color[c];
-  Settle(vo_currentDevice);
+  const VO_PixelPointsBracket bracket;
 
   uint64_t stride = (static_cast<uint64_t>(width) + 7) / 8 * 8;
   uint64_t first = 0;
@@ -131,7 +111,7 @@ void VO_DrawBitmapByPoints(int32_t lsbFirst, int32_t width, int32_t height, int3
     first = stride * static_cast<uint64_t>(Positive(unpack.skipRows)) +
             static_cast<uint64_t>(Positive(unpack.skipPixels));
   }
-  const ClipBox clip = PixelClip();
+  const VO_PixelClipBox clip = VO_GetPixelClip();
   for (int32_t r = 0; r < height; ++r) {
     const int64_t row = int64_t{y} - r;
     if (row < clip.ymin || row >= clip.ymax) continue;
@@ -190,7 +170,7 @@ void VO_DrawBitmap(GLsizei width, GLsizei height, GLfloat xorig, GLfloat yorig, 
     s.dirtyFlags = 0;
   }
   // The bottom row y and the top row y - height + 1 inside, as are both end columns.
-  const ClipBox clip = PixelClip();
+  const VO_PixelClipBox clip = VO_GetPixelClip();
   const bool inside = y < clip.ymax && int64_t{y} - height + 1 >= clip.ymin &&
                       int64_t{x} + width <= clip.xmax && x >= clip.xmin;
   if (bits == nullptr && width > 0 && height > 0) {

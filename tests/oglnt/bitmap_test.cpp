@@ -116,13 +116,8 @@ TEST_F(BitmapTest, RasterPositionsAtAndPastTheWindowsEdges) {
     const size_t before = BitmapEscapes();
     Gl<VO_CMD_Bitmap>()(8, 8, 0, 0, 0, 0, kPattern);
     EXPECT_EQ(BitmapEscapes() - before, c.byEscape ? 1u : 0u);
-    if (c.byEscape) {
-      ExpectPattern(c.x, c.y);
-    } else {
-      // Points go through the primitive window bounds, which leave out the window's rightmost
-      // column and top row.
-      ExpectPattern(c.x, c.y, 0, 0, kWindowWidth - 1, kWindowHeight - 1);
-    }
+    // Both routes draw every pixel of the pattern that lies inside the window.
+    ExpectPattern(c.x, c.y);
     EXPECT_EQ(TakeError(), GLenum{GL_NO_ERROR});
   }
 }
