@@ -119,8 +119,10 @@ int32_t SimulatedBoard::CopyPixels(Call& call) {
   if (!from || !to)
     return Refuse(call, ReasonText("copy buffers %u -> %u", packet.readBuffer, packet.drawBuffer));
 
-  drawables_.For(call.dc).Copy(*from, packet.srcX, packet.srcY, *to,
-                               {packet.dstX, packet.dstY, packet.width, packet.height});
+  // The packet names the rectangles' top rows; the drawable counts rows up from the lowest.
+  const int32_t lowest = packet.height - 1;
+  drawables_.For(call.dc).Copy(*from, packet.srcX, packet.srcY + lowest, *to,
+                               {packet.dstX, packet.dstY + lowest, packet.width, packet.height});
   RecordTransfer(call, packet.sharedInfo, nullptr, 0);
   return 1;
 }

@@ -30,6 +30,7 @@
 #include "matrix_commands.h"
 #include "qor/vop_PushAttribute.h"
 #include "qor/vop_bitmap.h"
+#include "qor/vop_pixel.h"
 #include "query_error.h"
 #include "query_map.h"
 #include "query_string.h"
@@ -598,6 +599,9 @@ VO_REAL_ROUTINE(PLAIN, PixelMapusv, VO_PixelMapusv)
 VO_REAL_ROUTINE(PLAIN, PixelZoom, VO_PixelZoom)
 VO_REAL_ROUTINE(PLAIN, ReadPixels, VO_ReadPixels)
 VO_REAL_ROUTINE(PLAIN, Bitmap, VO_Bitmap)
+VO_REAL_ROUTINE(PLAIN, DrawPixels, VO_DrawPixels)
+VO_REAL_ROUTINE(COMPILE, DrawPixels, VO_CompileDrawPixels)
+VO_REAL_ROUTINE(PLAIN, CopyPixels, VO_CopyPixels)
 VO_REAL_ROUTINE(PLAIN, GetPixelMapfv, VO_GetPixelMapfv)
 VO_REAL_ROUTINE(PLAIN, GetPixelMapuiv, VO_GetPixelMapuiv)
 VO_REAL_ROUTINE(PLAIN, GetPixelMapusv, VO_GetPixelMapusv)

@@ -19,7 +19,7 @@ inline constexpr uint32_t VO_LIST_VARIABLE = 0xFFFFFFFFu;
 //   SETTER   the geometry pipeline's direct vector setter of the attribute (the fast routine)
 //   CUSTOM   a state command re-issued through execDispatch from a layout of its own
 //            (doubles first, packed booleans, two arrays), compiled into that layout
-//   OWN      an executor of the list code (the nesting-aware calls)
+//   OWN      an executor of its own (the nesting-aware calls, the prepared pixel record)
 //   LATER    image, map, array and texture-image records, executed by their own work
 #define VO_LIST_COMMAND_OPCODES(X)                                                                \
   X(0, CALL_LIST, CallList, 4, OWN)                                                               \
@@ -194,7 +194,7 @@ inline constexpr uint32_t VO_LIST_VARIABLE = 0xFFFFFFFFu;
   X(169, PIXEL_MAPUSV, PixelMapusv, VO_LIST_VARIABLE, STATE)                                      \
   X(170, READ_BUFFER, ReadBuffer, 4, STATE)                                                       \
   X(171, COPY_PIXELS, CopyPixels, 20, STATE)                                                      \
-  X(172, DRAW_PIXELS, DrawPixels, 4, LATER)                                                       \
+  X(172, DRAW_PIXELS, DrawPixels, 4, OWN)                                                         \
   X(173, DEPTH_RANGE, DepthRange, 16, STATE)                                                      \
   X(174, FRUSTUM, Frustum, 48, STATE)                                                             \
   X(175, LOAD_IDENTITY, LoadIdentity, 0, STATE)                                                   \

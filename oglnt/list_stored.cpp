@@ -7,6 +7,7 @@
 #include "list.h"
 #include "memory.h"
 #include "list_packer.h"
+#include "qor/vop_pixel.h"
 
 VO_StoredList* VO_CreateStoredList(uint32_t name) {
   VO_Context* context = vo_currentContext;
@@ -59,6 +60,7 @@ void VO_RelocateListNodes(VO_List* list, uintptr_t oldStart, uintptr_t oldEnd, u
 void VO_FreeStoredList(VO_Context* context, VO_List* list) {
   VO_StoredList* stored = list->stored;
   context->hooks.listFreeHook(context, stored);
+  VO_FreeDrawPixelsRecords(stored->pixelRecords);
   VO_ListNode* run = stored->firstRun;
   while (run != nullptr) {
     VO_ListNode* next = run->next;

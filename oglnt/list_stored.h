@@ -7,6 +7,7 @@
 
 struct VO_Context;
 struct VO_List;
+struct VO_DrawPixelsRecord;
 
 // A run of records: from the first record's opcode word to just past the last one noted. The
 // records start in the list's first block and may go on through the following blocks.
@@ -28,6 +29,7 @@ struct VO_StoredList {
   void* images;       // texture images made while the list was compiled (the list owns them)
   void* arraysFirst;  // vertex-array snapshots captured by the list (the list owns them)
   void* arraysLast;
+  VO_DrawPixelsRecord* pixelRecords;  // prepared glDrawPixels records (the list owns them)
 };
 
 // At glNewList: a zero-filled stored form, or null when memory runs out.

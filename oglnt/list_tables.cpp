@@ -17,6 +17,7 @@
 #include "list_param_counts.h"
 #include "list_record_layout.h"
 #include "placeholder_list_records.h"
+#include "qor/vop_pixel.h"
 #include "state_block.h"
 
 namespace {
@@ -219,7 +220,7 @@ VO_ListExecutor vo_listExecTable[VO_LIST_OPCODE_COUNT] = {
     ExecuteProcessTextureState,                // 207
     ExecuteError,                              // 208
     nullptr,                                   // 209
-    VO_Placeholder_ExecuteListRecord<VO_OP_DRAW_PIXELS_PREPARED, PointerRecordBytes>,  // 210
+    VO_ExecuteDrawPixelsPrepared,              // 210
     ExecuteBitmapPrepared,                     // 211
     VO_PACKED_LAYOUT_NAMES(VO_LIST_GROUP_ROW)    // 212-219
     VO_PACKED_LAYOUT_NAMES(VO_LIST_RESTART_ROW)  // 220-227

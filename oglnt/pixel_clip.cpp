@@ -6,6 +6,7 @@
 
 #include "command_buffer.h"
 #include "device.h"
+#include "geometry/validation.h"
 #include "state_block.h"
 #include "state_words.h"
 
@@ -37,6 +38,14 @@ VO_PixelClipBox VO_GetPixelClip() {
     box.ymax = std::min(box.ymax, bottom - b[1]);
   }
   return box;
+}
+
+void VO_SettlePixelState() {
+  VO_StateBlock& s = vo_liveState;
+  if (s.dirtyFlags != 0) {
+    VO_ValidateAtBegin(s.beginMode);
+    s.dirtyFlags = 0;
+  }
 }
 
 VO_PixelPointsBracket::VO_PixelPointsBracket() {

@@ -13,6 +13,9 @@ struct VO_PixelClipBox {
 };
 
 VO_PixelClipBox VO_GetPixelClip();
+// Validates what changed since the last primitive, so that the clip box and the register image
+// reflect the latest window, viewport and scissor changes.
+void VO_SettlePixelState();
 
 // Around a run of pixel points: the queued batch is submitted, then the window bounds and the
 // chip's clip rectangle are the pixel clip box until the bracket ends, which submits the points

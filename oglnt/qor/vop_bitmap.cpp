@@ -164,11 +164,7 @@ void VO_DrawBitmap(GLsizei width, GLsizei height, GLfloat xorig, GLfloat yorig, 
   if (s.renderMode != GL_RENDER) {
     return;
   }
-  // The pixel clip rectangle must reflect the latest window, viewport and scissor changes.
-  if (s.dirtyFlags != 0) {
-    VO_ValidateAtBegin(s.beginMode);
-    s.dirtyFlags = 0;
-  }
+  VO_SettlePixelState();
   // The bottom row y and the top row y - height + 1 inside, as are both end columns.
   const VO_PixelClipBox clip = VO_GetPixelClip();
   const bool inside = y < clip.ymax && int64_t{y} - height + 1 >= clip.ymin &&
