@@ -95,6 +95,8 @@ struct TransferRecord {
   uint32_t command;
   std::optional<uint32_t> hold;  // hold word of the packet's shared block
   std::vector<uint8_t> data;     // pixels written or delivered, bitmap bits, texels
+  // The register image's pixel-depth word, while the depth-control word turns it on.
+  std::optional<uint32_t> pixelDepth;
 };
 
 struct BoardMemoryRecord {

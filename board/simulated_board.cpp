@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "board/reason_text.h"
+#include "oglnt/register_image.h"
 #include "kernel32.h"
 
 namespace board {
@@ -274,7 +275,10 @@ std::optional<uint32_t> SimulatedBoard::HoldWord(uint32_t sharedInfo) {
 
 void SimulatedBoard::RecordTransfer(const Call& call, uint32_t sharedInfo, const void* data,
                                     uint64_t bytes) {
-  TransferRecord transfer{call.record.sequence, call.record.command, HoldWord(sharedInfo), {}};
+  TransferRecord transfer{call.record.sequence, call.record.command, HoldWord(sharedInfo), {}, {}};
+  if (transfer.hold.has_value() &&
+      (SharedWord(sharedInfo, VO_RI_DEPTH_CONTROL) & VO_DEPTH_CONTROL_PIXEL_DEPTH) != 0)
+    transfer.pixelDepth = SharedWord(sharedInfo, VO_RI_BITMAP_DEPTH);
   const auto* first = static_cast<const uint8_t*>(data);
   transfer.data.assign(first, first + bytes);
   records_.transfers.push_back(std::move(transfer));

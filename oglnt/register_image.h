@@ -39,6 +39,9 @@ enum : uint32_t {
   VO_RI_STENCIL_CONTROL = 0x1c8,
 };
 
+// Bit of the depth-control word: pixel writes by escape carry the pixel-depth word.
+inline constexpr uint32_t VO_DEPTH_CONTROL_PIXEL_DEPTH = 0x10000;
+
 inline constexpr uint32_t VO_MAX_TEXTURE_LEVELS = 12;
 inline constexpr uint32_t VO_STIPPLE_WORDS = 32;
 

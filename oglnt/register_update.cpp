@@ -89,7 +89,6 @@ constexpr uint32_t kAllAncillary = 0xf0000000;
 constexpr uint32_t kDepthWrites = 0x0fff0fff;
 constexpr uint32_t kDepthTestOn = 0x0fff0fff;
 constexpr uint32_t kBitmapLogicOp = 0x63636363;
-constexpr uint32_t kDepthControlBitmap = 0x10000;
 constexpr uint32_t kDepthControlTest = 0x200;
 constexpr uint32_t kNoAlphaChannel = 0x200;
 constexpr uint32_t kStencilDisabled = 0x33300000;
@@ -333,7 +332,7 @@ void WriteGroupsOfD2(const VO_Device& device, uint32_t d2, VO_RegisterImage& ima
   if ((d2 & VO_D2_DEPTH_CONTROL) != 0) {
     uint32_t word = ModeFields(registers);
     if (registers.bitmapFlag != 0) {
-      word |= kDepthControlBitmap;
+      word |= VO_DEPTH_CONTROL_PIXEL_DEPTH;
     }
     if (device.depthEnable != 0) {
       word |= kDepthControlTest | device.depthFunc;

@@ -162,6 +162,21 @@ TEST_F(PixelTest, CopyMovesPixelsWithinAndBetweenBuffers) {
   EXPECT_THAT(records().escapes.back().refusal, HasSubstr("copy buffers"));
 }
 
+// The packet names top rows: a copy of several rows keeps their order.
+TEST_F(PixelTest, ACopyOfSeveralRowsTakesTheTopRowsFromThePacket) {
+  ASSERT_EQ(Write(150, 152, 2, 3, {1, 2, 3, 4, 5, 6}), 1);  // rows 152, 151, 150
+  auto p = Packet<VO_CopyPixelsPacket>(VO_ESC_COPY_PIXELS, VO_ESC_MODE_DRAWABLE);
+  p.sharedInfo = channel_.sharedInfo;
+  p.srcX = 150, p.srcY = 150, p.dstX = 160, p.dstY = 149, p.width = 2, p.height = 3;
+  p.readBuffer = VO_DRAW_FRONT, p.drawBuffer = VO_DRAW_FRONT;
+  ASSERT_EQ(Send(window_.hdc, p), 1);
+  EXPECT_EQ(Read(160, 151, 2, 3, VO_READ_FRONT), (std::vector<uint32_t>{1, 2, 3, 4, 5, 6}));
+  // Overlapping, one row up: read before written.
+  p.srcX = 160, p.srcY = 149, p.dstX = 160, p.dstY = 148;
+  ASSERT_EQ(Send(window_.hdc, p), 1);
+  EXPECT_EQ(Read(160, 150, 2, 3, VO_READ_FRONT), (std::vector<uint32_t>{1, 2, 3, 4, 5, 6}));
+}
+
 TEST_F(PixelTest, SwapExchangesFrontAndBackOfTheMainPlaneOnly) {
   ASSERT_EQ(Write(120, 120, 1, 1, {5}), 1);
   auto swap = Packet<VO_SwapLayerBuffersPacket>(VO_ESC_SWAP_LAYER_BUFFERS, VO_ESC_MODE_DRAWABLE);

@@ -52,17 +52,6 @@ class BitmapTest : public gl_test::CurrentContextTest {
     Gl<VO_CMD_GetFloatv>()(GL_CURRENT_RASTER_POSITION, r.data());
     return r;
   }
-  std::vector<uint32_t> Picture() {
-    std::vector<uint8_t> rgba(kWindowWidth * kWindowHeight * 4);
-    Gl<VO_CMD_ReadPixels>()(0, 0, kWindowWidth, kWindowHeight, GL_RGBA, GL_UNSIGNED_BYTE,
-                            rgba.data());
-    std::vector<uint32_t> words(kWindowWidth * kWindowHeight);
-    for (size_t i = 0; i < words.size(); ++i) {
-      const uint8_t* p = &rgba[i * 4];
-      words[i] = uint32_t{p[3]} << 24 | uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
-    }
-    return words;
-  }
   // The picture holds the pattern with its bottom-left pixel at window (x0, y0), clipped to
   // the window and to the box [bx0, bx1) x [by0, by1), and the background everywhere else.
   void ExpectPattern(int32_t x0, int32_t y0, int32_t bx0 = 0, int32_t by0 = 0,

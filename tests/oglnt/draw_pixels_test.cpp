@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,17 +61,6 @@ class PixelsTest : public gl_test::CurrentContextTest {
     std::vector<float> r(4);
     Gl<VO_CMD_GetFloatv>()(GL_CURRENT_RASTER_POSITION, r.data());
     Gl<VO_CMD_Bitmap>()(0, 0, 0, 0, x - r[0], y - r[1], nullptr);
-  }
-  std::vector<uint32_t> Picture() {
-    std::vector<uint8_t> rgba(kWindowWidth * kWindowHeight * 4);
-    Gl<VO_CMD_ReadPixels>()(0, 0, kWindowWidth, kWindowHeight, GL_RGBA, GL_UNSIGNED_BYTE,
-                            rgba.data());
-    std::vector<uint32_t> words(kWindowWidth * kWindowHeight);
-    for (size_t i = 0; i < words.size(); ++i) {
-      const uint8_t* p = &rgba[i * 4];
-      words[i] = uint32_t{p[3]} << 24 | uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
-    }
-    return words;
   }
   // The picture equals `want` (a word per window pixel, or kBackground where it gives 0).
   void ExpectPicture(const std::function<uint32_t(int32_t, int32_t)>& want) {
@@ -312,6 +302,51 @@ TEST_F(PixelsTest, ADepthImageIsDrawnAsPointsAtItsDepthsInTheRasterColour) {
   });
 }
 
+// ---- The depth bracket ------------------------------------------------------------------------
+
+// Every colour write carries the raster depth, and the pixel depth is off again afterwards.
+TEST_F(PixelsTest, PixelWritesCarryTheRasterDepthOnEveryRoute) {
+  Gl<VO_CMD_RasterPos3f>()(0.0f, 0.0f, 0.5f);  // window depth 0.75
+  const uint32_t depth = 12582911;             // nearest(0.75 x 16777215), ties to even
+  struct Route {
+    const char* name;
+    std::function<void()> draw;
+  };
+  const Route routes[] = {
+      {"direct", [&] { DrawImage(); }},
+      {"rectangle",
+       [&] {
+         Gl<VO_CMD_PixelTransferf>()(GL_RED_BIAS, 0.5f);
+         DrawImage();
+         Gl<VO_CMD_PixelTransferf>()(GL_RED_BIAS, 0.0f);
+       }},
+      {"zoom",
+       [&] {
+         Gl<VO_CMD_PixelZoom>()(2, 2);
+         DrawImage();
+         Gl<VO_CMD_PixelZoom>()(1, 1);
+       }},
+      {"host copy",
+       [&] {
+         Gl<VO_CMD_PixelZoom>()(2, 2);
+         Gl<VO_CMD_CopyPixels>()(0, 0, 4, 4, GL_COLOR);
+         Gl<VO_CMD_PixelZoom>()(1, 1);
+       }},
+  };
+  for (const Route& route : routes) {
+    SCOPED_TRACE(route.name);
+    const size_t before = Writes();
+    route.draw();
+    ASSERT_EQ(Writes() - before, 1u);
+    const auto& transfers = core_test::Board().records().transfers;
+    ASSERT_FALSE(transfers.empty());
+    EXPECT_EQ(transfers.back().command, VO_ESC_WRITE_PIXELS);
+    EXPECT_EQ(transfers.back().pixelDepth, std::optional<uint32_t>{depth});
+    Fill(kBackground);
+    EXPECT_EQ(core_test::Board().records().transfers.back().pixelDepth, std::nullopt);
+  }
+}
+
 // ---- Render modes, invalid raster position, errors -----------------------------------------
 
 TEST_F(PixelsTest, FeedbackWritesTheTokensAndTheRasterPositionAndSelectionDrawsNothing) {
@@ -366,6 +401,13 @@ TEST_F(PixelsTest, ErrorsDrawNothing) {
       {[] { Gl<VO_CMD_CopyPixels>()(0, 0, 1, 1, GL_RGBA); }, GL_INVALID_ENUM},
   };
   MoveTo(5, 5);
+  // Empty rectangles are no error and draw nothing.
+  const size_t copies = Copies();
+  Gl<VO_CMD_CopyPixels>()(0, 0, 0, 5, GL_COLOR);
+  Gl<VO_CMD_CopyPixels>()(0, 0, 5, 0, GL_DEPTH);
+  Gl<VO_CMD_DrawPixels>()(0, 3, GL_RGBA, GL_UNSIGNED_BYTE, kImage);
+  EXPECT_EQ(Copies(), copies);
+  EXPECT_EQ(TakeError(), GLenum{GL_NO_ERROR});
   for (const Case& c : cases) {
     c.call();
     EXPECT_EQ(TakeError(), c.error);
@@ -441,6 +483,10 @@ TEST_F(CopyPixelsTest, BothBuffersReceiveTheCopyUnderFrontAndBack) {
   Copy(31, 40);
   EXPECT_EQ(Copies() - copies, 2u);
   ExpectCopy(31, 40, 1, 1);
+  // No draw buffer: nothing is copied.
+  Gl<VO_CMD_DrawBuffer>()(GL_NONE);
+  Copy(60, 40);
+  EXPECT_EQ(Copies() - copies, 2u);
   Gl<VO_CMD_ReadBuffer>()(GL_FRONT);
   // The front buffer holds only the copy (the source was drawn into the back buffer).
   ExpectPicture([&](int32_t px, int32_t py) { return Zoomed(px, py, 31, 40, 1, 1, kWholeWindow) == kBackground ? 0u : Zoomed(px, py, 31, 40, 1, 1, kWholeWindow); });

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "context_fixture.h"
 #include "current_context.h"
 #include "dispatch_table.h"
@@ -35,6 +38,20 @@ class CurrentContextTest : public context_test::ContextTest {
   GLenum TakeError() { return Gl<VO_CMD_GetError>()(); }
   void EnterBegin() { vo_liveState.stateFlags |= VO_SF_IN_BEGIN; }
   void LeaveBegin() { vo_liveState.stateFlags &= ~VO_SF_IN_BEGIN; }
+  // The window's pixels as 0xAARRGGBB words, bottom row first, read back with glReadPixels.
+  std::vector<uint32_t> Picture() {
+    using context_test::kWindowHeight;
+    using context_test::kWindowWidth;
+    std::vector<uint8_t> rgba(kWindowWidth * kWindowHeight * 4);
+    Gl<VO_CMD_ReadPixels>()(0, 0, kWindowWidth, kWindowHeight, GL_RGBA, GL_UNSIGNED_BYTE,
+                            rgba.data());
+    std::vector<uint32_t> words(kWindowWidth * kWindowHeight);
+    for (size_t i = 0; i < words.size(); ++i) {
+      const uint8_t* p = &rgba[i * 4];
+      words[i] = uint32_t{p[3]} << 24 | uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
+    }
+    return words;
+  }
 
   VO_Context* context = nullptr;
 };
