@@ -15,6 +15,10 @@ struct VO_Context;
 void VO_ReadRect(VO_Context* context, int32_t x, int32_t y, int32_t width, int32_t height,
                  uint32_t bufferCode, void* destination);
 
+// Before the display driver touches pixels: everything queued for the chip is drawn, a clear
+// that waits for the next submission included.
+void VO_SubmitQueuedOutput();
+
 // Writes width x height pixels 0xAARRGGBB, lowest row first, with the lowest row at screen
 // row y and its first pixel at screen column x.
 void VO_WriteRect(VO_Context* context, int32_t x, int32_t y, int32_t width, int32_t height,

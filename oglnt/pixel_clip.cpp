@@ -4,8 +4,8 @@
 #include <climits>
 #include <iterator>
 
-#include "command_buffer.h"
 #include "device.h"
+#include "escape_senders.h"
 #include "geometry/validation.h"
 #include "state_block.h"
 #include "state_words.h"
@@ -14,12 +14,6 @@ namespace {
 
 int32_t Edge(int64_t value) {
   return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
-}
-
-void SubmitQueued() {
-  if (vo_liveState.cmdWrite != vo_liveState.cmdBatchStart) {
-    VO_SubmitCommandBuffer();
-  }
 }
 
 }  // namespace
@@ -51,7 +45,7 @@ void VO_SettlePixelState() {
 VO_PixelPointsBracket::VO_PixelPointsBracket() {
   VO_StateBlock& s = vo_liveState;
   VO_Device* device = vo_currentDevice;
-  SubmitQueued();
+  VO_SubmitQueuedOutput();
   std::copy(std::begin(s.windowBounds), std::end(s.windowBounds), windowBounds_);
   scissor_ = device->scissor;
   scissorEnable_ = device->scissorEnable;
@@ -71,7 +65,7 @@ VO_PixelPointsBracket::~VO_PixelPointsBracket() {
   VO_StateBlock& s = vo_liveState;
   VO_Device* device = vo_currentDevice;
   // The points are drawn under the register image that goes with their batch.
-  SubmitQueued();
+  VO_SubmitQueuedOutput();
   std::copy(std::begin(windowBounds_), std::end(windowBounds_), s.windowBounds);
   VO_DeviceEnableScissor(device, scissorEnable_);
   VO_DeviceSetScissorRect(device, scissor_);

@@ -39,6 +39,8 @@ int32_t VO_GetFormatComponents(GLenum format);  // also texture internal formats
 // Bytes of a packed image, in 64 bits so that no size wraps.
 uint64_t VO_GetImageSize(int32_t width, int32_t height, GLenum format, GLenum type);
 bool VO_IsIndexFormat(GLenum format);
+// GL_RED .. GL_LUMINANCE_ALPHA, GL_BGR_EXT and GL_BGRA_EXT.
+bool VO_IsColorFormat(GLenum format);
 
 // Copies a client image into a packed image under the context's unpack state, and back out
 // under its pack state.
@@ -64,6 +66,8 @@ void VO_UnpackPixelAt(VO_PixelValue* value, int32_t x, int32_t y, GLenum type, G
 void VO_TransferPixel(VO_Context* context, VO_PixelValue* value);
 void VO_TransferPixelClamped(VO_Context* context, VO_PixelValue* value);
 void VO_TransferDepth(VO_Context* context, VO_PixelValue* value);
+// The colour transfer leaves colours alone: scales 1, biases 0, no colour maps.
+bool VO_IdentityColorTransfer(const VO_Context* context);
 // Index shift and offset of the context on the value's index and fraction.
 void VO_ShiftIndex(const VO_Context* context, VO_PixelValue* value);
 

@@ -66,12 +66,23 @@ void VO_ReadRect(VO_Context* /*context*/, int32_t x, int32_t y, int32_t width, i
   }
 }
 
+void VO_SubmitQueuedOutput() {
+  VO_Device* device = vo_currentDevice;
+  if (device == nullptr) {
+    return;
+  }
+  if (device->registers->clearPending != 0) {
+    VO_DeviceUpdateRegisters(device);  // the clear request into the image
+  }
+  if (vo_liveState.cmdWrite != vo_liveState.cmdBatchStart || VO_DeviceReadStatus(device) != 0) {
+    VO_SubmitCommandBuffer();
+  }
+}
+
 void VO_WriteRect(VO_Context* /*context*/, int32_t x, int32_t y, int32_t width, int32_t height,
                   const uint32_t* pixels) {
   VO_Device* device = vo_currentDevice;
-  if (vo_liveState.cmdWrite != vo_liveState.cmdBatchStart) {
-    VO_SubmitCommandBuffer();
-  }
+  VO_SubmitQueuedOutput();
   SettleRegisters(device);
   auto packet = RectPacket<VO_WritePixelsPacket>(VO_ESC_WRITE_PIXELS, x, y, width, height);
   packet.pixels = VO_ClientAddress(pixels);

@@ -88,6 +88,11 @@ bool VO_IsIndexFormat(GLenum format) {
   return format == GL_COLOR_INDEX || format == GL_STENCIL_INDEX;
 }
 
+bool VO_IsColorFormat(GLenum format) {
+  return (format >= GL_RED && format <= GL_LUMINANCE_ALPHA) || format == GL_BGR_EXT ||
+         format == GL_BGRA_EXT;
+}
+
 uint32_t VO_PixelOffset(int32_t x, int32_t y, GLenum type, GLenum format, int32_t rowWidth) {
   const uint32_t n = static_cast<uint32_t>(VO_GetFormatComponents(format));
   uint32_t rowElements = n * static_cast<uint32_t>(rowWidth);

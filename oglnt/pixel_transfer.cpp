@@ -120,6 +120,13 @@ void VO_TransferDepth(VO_Context* context, VO_PixelValue* value) {
   value->depth = Clamp01(value->depth * context->pixel.depthScale + context->pixel.depthBias);
 }
 
+bool VO_IdentityColorTransfer(const VO_Context* context) {
+  const VO_PixelState& p = context->pixel;
+  return p.redScale == 1.0f && p.greenScale == 1.0f && p.blueScale == 1.0f &&
+         p.alphaScale == 1.0f && p.redBias == 0.0f && p.greenBias == 0.0f &&
+         p.blueBias == 0.0f && p.alphaBias == 0.0f && p.mapColor == 0;
+}
+
 void VO_TransferPixel(VO_Context* context, VO_PixelValue* value) {
   const GLenum format = value->format;
   if (VO_IsIndexFormat(format)) {

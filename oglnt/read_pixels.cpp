@@ -21,11 +21,6 @@ GLint Offset(GLint base, int32_t delta) {
 
 enum class Route { TransferFree, PerPixel, General, Stencil, Depth };
 
-bool ColorFormat(GLenum format) {
-  return (format >= GL_RED && format <= GL_LUMINANCE_ALPHA) || format == GL_BGR_EXT ||
-         format == GL_BGRA_EXT;
-}
-
 bool NearOne(float inverseScale) {
   const float product = inverseScale * 255.0f;
   return product > 0.9999f && product < 1.0001f;
@@ -38,14 +33,9 @@ Route RouteOf(const VO_Context* context, GLenum format, GLenum type) {
       type == GL_BITMAP) {
     return Route::General;
   }
-  const VO_PixelState& pixel = context->pixel;
   const float* inverse = context->frontBuffer.inverseScale;
   const bool identity = NearOne(inverse[0]) && NearOne(inverse[1]) && NearOne(inverse[2]) &&
-                        NearOne(inverse[3]) && pixel.redScale == 1.0f &&
-                        pixel.greenScale == 1.0f && pixel.blueScale == 1.0f &&
-                        pixel.alphaScale == 1.0f && pixel.redBias == 0.0f &&
-                        pixel.greenBias == 0.0f && pixel.blueBias == 0.0f &&
-                        pixel.alphaBias == 0.0f && pixel.mapColor == 0;
+                        NearOne(inverse[3]) && VO_IdentityColorTransfer(context);
   return identity ? Route::TransferFree : Route::PerPixel;
 }
 
@@ -151,7 +141,7 @@ bool VO_ValidateReadPixels(VO_Context* context, GLsizei width, GLsizei height, G
     VO_RecordFirstError(GL_INVALID_OPERATION);
     return false;
   }
-  if (!ColorFormat(format) && !VO_IsIndexFormat(format) && format != GL_DEPTH_COMPONENT) {
+  if (!VO_IsColorFormat(format) && !VO_IsIndexFormat(format) && format != GL_DEPTH_COMPONENT) {
     VO_RecordFirstError(GL_INVALID_ENUM);
     return false;
   }

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "command_buffer.h"
 #include "context_hooks.h"
 #include "device.h"
 #include "escape_guards.h"
 #include "escape_send.h"
+#include "escape_senders.h"
 #include "float_convert.h"
 #include "geometry/validation.h"
 #include "geometry/vertex.h"
@@ -35,9 +35,7 @@ uint32_t DepthWord() {
 }
 
 void Settle(VO_Device* device) {
-  if (vo_liveState.cmdWrite != vo_liveState.cmdBatchStart) {
-    VO_SubmitCommandBuffer();
-  }
+  VO_SubmitQueuedOutput();
   VO_DeviceUpdateRegisters(device);
 }
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "command_buffer.h"
 #include "context.h"
 #include "current_context.h"
 #include "device.h"
 #include "device_tables.h"
 #include "escape_guards.h"
+#include "escape_senders.h"
 #include "escape_send.h"
 #include "float_convert.h"
 #include "memory.h"
@@ -25,13 +25,6 @@
 namespace {
 
 constexpr float kDepthUnit = 1.0f / 16777215.0f;
-
-bool PlainColorCopy(const VO_Context* context) {
-  const VO_PixelState& p = context->pixel;
-  return context->rgbaMode != 0 && p.mapColor == 0 && p.redScale == 1.0f &&
-         p.greenScale == 1.0f && p.blueScale == 1.0f && p.alphaScale == 1.0f &&
-         p.redBias == 0.0f && p.greenBias == 0.0f && p.blueBias == 0.0f && p.alphaBias == 0.0f;
-}
 
 GLenum ColorSource(const VO_Context* context) {
   const GLenum read = context->pixel.readBuffer;
@@ -96,7 +89,7 @@ void BoardCopy(VO_Context* context, int64_t x, int64_t y, int64_t width, int64_t
   packet.readBuffer = ColorSource(context) == GL_FRONT ? VO_DRAW_FRONT : VO_DRAW_BACK;
 
   VO_Device* device = vo_currentDevice;
-  if (s.cmdWrite != s.cmdBatchStart) VO_SubmitCommandBuffer();
+  VO_SubmitQueuedOutput();
   VO_DeviceUpdateRegisters(device);
   if ((s.rasterFlags & VO_RF_HOLD_DEVICE) != 0) VO_DeviceHoldRegisters(device, 1);
   if (drawCode == VO_DRAW_BOTH) {
@@ -157,7 +150,7 @@ void HostCopy(VO_Context* context, GLint x, GLint y, GLsizei width, GLsizei heig
     output.yr = static_cast<double>(dy);
   } else {
     output.xr = double{s.windowRect[0]} + s.rasterPos.vertex.clip[0];
-    output.yr = double{s.windowRect[3]} - VO_RasterRowY() - VO_ZOOM_ROW_OFFSET;
+    output.yr = double{s.windowRect[3]} - s.rasterPos.vertex.clip[1] - VO_ZOOM_ROW_OFFSET;
   }
   auto* words = static_cast<uint32_t*>(
       VO_AllocMemory(static_cast<size_t>(columns) * static_cast<size_t>(rows) * 4));
@@ -196,14 +189,14 @@ void VO_CopyPixelRect(VO_Context* context, GLint x, GLint y, GLsizei width, GLsi
   if (s.renderMode != GL_RENDER || width <= 0 || height <= 0 || type == GL_STENCIL) return;
   VO_SettlePixelState();
   const GLenum source = type == GL_DEPTH ? GL_DEPTH_COMPONENT : ColorSource(context);
-  const bool plain = type == GL_COLOR && PlainColorCopy(context);
+  const bool plain = type == GL_COLOR && context->rgbaMode != 0 && VO_IdentityColorTransfer(context);
   const VO_PixelState& pixel = context->pixel;
   const double left = s.windowRect[0];
   const double bottom = s.windowRect[3];
   const int64_t dx = VO_TruncateToInt(left + s.rasterPos.vertex.clip[0]);
-  const int64_t dy = VO_TruncateToInt(bottom - VO_RasterRowY() - VO_ZOOM_ROW_OFFSET);
-  const bool unzoomed = VO_TruncateToInt(double{width} * pixel.zoomX) == width &&
-                        VO_TruncateToInt(double{height} * pixel.zoomY) == height;
+  const int64_t dy = VO_TruncateToInt(bottom - s.rasterPos.vertex.clip[1] - VO_ZOOM_ROW_OFFSET);
+  const bool unzoomed = VO_TruncateToInt(static_cast<double>(width) * pixel.zoomX) == width &&
+                        VO_TruncateToInt(static_cast<double>(height) * pixel.zoomY) == height;
   if (plain && unzoomed) {
     BoardCopy(context, x, y, width, height, dx, dy);
     return;

@@ -22,17 +22,6 @@ namespace {
 
 constexpr double kDrawRowOffset = 1.498;  // screen row of the first image row below the position
 
-bool ColorFormat(GLenum format) {
-  return (format >= GL_RED && format <= GL_LUMINANCE_ALPHA) || format == GL_BGR_EXT ||
-         format == GL_BGRA_EXT;
-}
-
-bool IdentityColorTransfer(const VO_PixelState& p) {
-  return p.redScale == 1.0f && p.greenScale == 1.0f && p.blueScale == 1.0f &&
-         p.alphaScale == 1.0f && p.redBias == 0.0f && p.greenBias == 0.0f &&
-         p.blueBias == 0.0f && p.alphaBias == 0.0f && p.mapColor == 0;
-}
-
 bool ScalesAre255(const VO_Context* context) {
   const float* scale = context->frontBuffer.scale;
   return scale[0] == 255.0f && scale[1] == 255.0f && scale[2] == 255.0f && scale[3] == 255.0f;
@@ -111,7 +100,7 @@ void DrawZoomed(VO_Context* context, const Image& image) {
   const VO_RasterPos& raster = s.rasterPos;
   VO_ZoomedOutput output{};
   output.xr = double{s.windowRect[0]} + raster.vertex.clip[0];
-  output.yr = double{s.windowRect[3]} - VO_RasterRowY() - VO_ZOOM_ROW_OFFSET;
+  output.yr = double{s.windowRect[3]} - raster.vertex.clip[1] - VO_ZOOM_ROW_OFFSET;
   VO_ZoomedImage zoomed(context, image.width, image.height, image.format, &output);
   if (!zoomed.Ready()) return;
   for (int32_t i = 0; i < image.height; ++i) {
@@ -132,9 +121,9 @@ bool VO_ValidateDrawPixels(VO_Context* context, GLsizei width, GLsizei height, G
     error = GL_INVALID_VALUE;
   } else if (format == GL_STENCIL_INDEX && context->hasStencil == 0) {
     error = GL_INVALID_OPERATION;
-  } else if (ColorFormat(format) && context->rgbaMode == 0) {
+  } else if (VO_IsColorFormat(format) && context->rgbaMode == 0) {
     error = GL_INVALID_OPERATION;
-  } else if (!ColorFormat(format) && !VO_IsIndexFormat(format) && format != GL_DEPTH_COMPONENT) {
+  } else if (!VO_IsColorFormat(format) && !VO_IsIndexFormat(format) && format != GL_DEPTH_COMPONENT) {
     error = GL_INVALID_ENUM;
   } else if (type == GL_BITMAP ? !VO_IsIndexFormat(format) : type < GL_BYTE || type > GL_FLOAT) {
     error = GL_INVALID_ENUM;
@@ -166,7 +155,7 @@ void VO_DrawPixelRect(VO_Context* context, int32_t width, int32_t height, GLenum
   }
   const int64_t x0 = VO_TruncateToInt(double{s.windowRect[0]} + raster.vertex.clip[0]);
   const int64_t y0 =
-      VO_TruncateToInt(double{s.windowRect[3]} - VO_RasterRowY() - kDrawRowOffset);
+      VO_TruncateToInt(double{s.windowRect[3]} - raster.vertex.clip[1] - kDrawRowOffset);
   const VO_PixelClipBox clip = VO_GetPixelClip();
   const Visible visible = VisibleOf(x0, y0, width, height, clip);
   const bool whole = visible.row0 == 0 && visible.row1 == height && visible.col0 == x0 &&
@@ -176,7 +165,7 @@ void VO_DrawPixelRect(VO_Context* context, int32_t width, int32_t height, GLenum
     return;
   }
   if (visible.Empty()) return;
-  const bool direct = whole && ColorFormat(format) && IdentityColorTransfer(pixel) &&
+  const bool direct = whole && VO_IsColorFormat(format) && VO_IdentityColorTransfer(context) &&
                       context->rgbaMode != 0 && ScalesAre255(context);
   if (direct) {
     VO_DeviceSetPixelDepth(device, 1, VO_RasterDepthWord());

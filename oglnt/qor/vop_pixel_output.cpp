@@ -29,8 +29,6 @@ double FirstPixel(double edge) { return std::ceil(edge + 0.5) - 1.0; }
 
 }  // namespace
 
-double VO_RasterRowY() { return double{vo_liveState.rasterPos.vertex.clip[1]} - 1.0; }
-
 uint32_t VO_RasterDepthWord() {
   const double z = std::clamp(double{vo_liveState.rasterPos.vertex.clip[2]}, 0.0, 1.0);
   return static_cast<uint32_t>(std::nearbyint(z * kDepthMaximum));

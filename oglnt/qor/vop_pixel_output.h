@@ -17,9 +17,6 @@ struct VO_ZoomedOutput;
 // on the zoomed and copy paths.
 inline constexpr double VO_ZOOM_ROW_OFFSET = 1.998;
 
-// The raster position's window y from the bottom edge, less 1: the rows below it are counted
-// from there.
-double VO_RasterRowY();
 // The raster depth as the depth buffer's word: nearest(16777215 x z).
 uint32_t VO_RasterDepthWord();
 // Colour components clamped to [0, 1] (float images on the direct route).

@@ -45,8 +45,9 @@ VO_DrawPixelsRecord* VO_CreateDrawPixelsRecord(VO_Context* context, GLsizei heig
 }
 
 void VO_DrawPixelsFromRecord(VO_Context* context, const VO_DrawPixelsRecord* record) {
-  // Inside glBegin/glEnd the immediate command would refuse too.
-  if (record->image == nullptr || !VO_OutsideBegin()) return;
+  // Inside glBegin/glEnd the immediate command would refuse too. A record without an image
+  // draws nothing, but feedback still records it.
+  if (!VO_OutsideBegin()) return;
   VO_DrawPixelRect(context, record->width, record->height, record->format, record->type,
                    record->image);
 }

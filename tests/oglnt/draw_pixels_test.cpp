@@ -42,9 +42,14 @@ uint8_t Channel(uint32_t word, int shift) { return static_cast<uint8_t>(word >> 
 
 class PixelsTest : public gl_test::CurrentContextTest {
  protected:
+  // Object coordinates are window pixels.
   void SetUp() override {
     CurrentContextTest::SetUp();
     if (HasFatalFailure()) return;
+    Gl<VO_CMD_Viewport>()(0, 0, kWindowWidth, kWindowHeight);
+    Gl<VO_CMD_MatrixMode>()(GL_PROJECTION);
+    Gl<VO_CMD_Ortho>()(0, kWindowWidth, 0, kWindowHeight, -1, 1);
+    Gl<VO_CMD_MatrixMode>()(GL_MODELVIEW);
     Reset();
   }
   void Fill(uint32_t word) {
@@ -56,11 +61,11 @@ class PixelsTest : public gl_test::CurrentContextTest {
     Fill(kBackground);
     MoveTo(0, 0);
   }
-  // The raster position to window (x, y), which may lie outside the window.
+  // The raster position to window (x, y), which may lie outside the window: set at the origin,
+  // then moved by an empty bitmap.
   void MoveTo(float x, float y) {
-    std::vector<float> r(4);
-    Gl<VO_CMD_GetFloatv>()(GL_CURRENT_RASTER_POSITION, r.data());
-    Gl<VO_CMD_Bitmap>()(0, 0, 0, 0, x - r[0], y - r[1], nullptr);
+    Gl<VO_CMD_RasterPos2i>()(0, 0);
+    Gl<VO_CMD_Bitmap>()(0, 0, 0, 0, x, y, nullptr);
   }
   // The picture equals `want` (a word per window pixel, or kBackground where it gives 0).
   void ExpectPicture(const std::function<uint32_t(int32_t, int32_t)>& want) {
@@ -198,6 +203,36 @@ TEST_F(PixelsTest, EveryFormatAndTypeDrawsItsChannels) {
   }
 }
 
+// Index images reach the colour buffer through the index-to-colour maps; a bitmap's bits are
+// indexes 0 and 1.
+TEST_F(PixelsTest, IndexImagesAndBitmapsGoThroughTheColourMaps) {
+  const GLfloat red[2] = {0.0f, 1.0f}, green[2] = {1.0f, 0.0f}, blue[2] = {0.0f, 1.0f},
+                alpha[2] = {1.0f, 1.0f};
+  Gl<VO_CMD_PixelMapfv>()(GL_PIXEL_MAP_I_TO_R, 2, red);
+  Gl<VO_CMD_PixelMapfv>()(GL_PIXEL_MAP_I_TO_G, 2, green);
+  Gl<VO_CMD_PixelMapfv>()(GL_PIXEL_MAP_I_TO_B, 2, blue);
+  Gl<VO_CMD_PixelMapfv>()(GL_PIXEL_MAP_I_TO_A, 2, alpha);
+  Gl<VO_CMD_PixelStorei>()(GL_UNPACK_ALIGNMENT, 1);
+  const uint32_t one = 0xffff00ff, zero = 0xff00ff00;
+  const uint8_t indexes[3] = {1, 0, 1};
+  const uint8_t bits[1] = {0xa0};  // 1, 0, 1
+  for (const bool bitmap : {false, true}) {
+    SCOPED_TRACE(bitmap ? "bitmap" : "bytes");
+    Reset();
+    MoveTo(kWindowWidth - 2, 3);  // the third pixel lies past the right edge
+    if (bitmap) {
+      Gl<VO_CMD_DrawPixels>()(3, 1, GL_COLOR_INDEX, GL_BITMAP, bits);
+    } else {
+      Gl<VO_CMD_DrawPixels>()(3, 1, GL_COLOR_INDEX, GL_UNSIGNED_BYTE, indexes);
+    }
+    ExpectPicture([&](int32_t x, int32_t y) {
+      if (y != 3 || x < kWindowWidth - 2) return kBackground;
+      return x == kWindowWidth - 2 ? one : zero;
+    });
+  }
+  EXPECT_EQ(TakeError(), GLenum{GL_NO_ERROR});
+}
+
 // ---- Zoom and raster positions ------------------------------------------------------------
 
 struct Zoom {
@@ -234,15 +269,18 @@ TEST_F(PixelsTest, ZoomedImagesAtAndPastEveryEdgeWriteOnlyInsideTheWindow) {
   EXPECT_EQ(TakeError(), GLenum{GL_NO_ERROR});
 }
 
+// The raster position is set before scissoring starts: a glRasterPos outside the scissor box
+// would leave it invalid.
 TEST_F(PixelsTest, NothingIsWrittenOutsideTheScissorBox) {
   Gl<VO_CMD_Scissor>()(11, 20, 3, 2);
-  Gl<VO_CMD_Enable>()(GL_SCISSOR_TEST);
   const Box scissor{11, 20, 14, 22};
   for (const Zoom& zoom : kZooms) {
     SCOPED_TRACE("zoom " + std::to_string(zoom.x) + "," + std::to_string(zoom.y));
     Gl<VO_CMD_PixelZoom>()(zoom.x, zoom.y);
+    Gl<VO_CMD_Disable>()(GL_SCISSOR_TEST);
     Reset();
     MoveTo(11, 20);
+    Gl<VO_CMD_Enable>()(GL_SCISSOR_TEST);
     const size_t before = Writes();
     DrawImage();
     ExpectWritesInside(before, scissor);
@@ -259,6 +297,37 @@ TEST_F(PixelsTest, TheTransferScalesTakeTheRectangleRoute) {
     const uint32_t w = Zoomed(x, y, -1, 5, 1, 1, kWholeWindow);
     return w == kBackground ? w : w & 0xff00ffff;
   });
+}
+
+// A clear waits for the next submission; pixels written after it are not cleared away.
+TEST_F(PixelsTest, PixelsWrittenAfterAClearStay) {
+  const uint32_t cleared = 0xff336699;
+  struct Case {
+    const char* name;
+    std::function<void()> draw;
+    std::function<uint32_t(int32_t, int32_t)> picture;
+  };
+  const uint8_t bit[4] = {0x80};
+  const Case cases[] = {
+      {"draw", [&] { DrawImage(); },
+       [&](int32_t x, int32_t y) {
+         const uint32_t w = Zoomed(x, y, 10, 20, 1, 1, kWholeWindow);
+         return w == kBackground ? cleared : w;
+       }},
+      {"copy", [&] { Gl<VO_CMD_CopyPixels>()(10, 20, 1, 1, GL_COLOR); },
+       [&](int32_t, int32_t) { return cleared; }},
+      {"bitmap", [&] { Gl<VO_CMD_Bitmap>()(1, 1, 0, 0, 0, 0, bit); },
+       [&](int32_t x, int32_t y) { return x == 10 && y == 20 ? 0xffffffffu : cleared; }},
+  };
+  Gl<VO_CMD_ClearColor>()(0.2f, 0.4f, 0.6f, 1.0f);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MoveTo(10, 20);
+    Gl<VO_CMD_Translatef>()(0, 0, 0);  // state to validate: the clear waits
+    Gl<VO_CMD_Clear>()(GL_COLOR_BUFFER_BIT);
+    c.draw();
+    ExpectPicture(c.picture);
+  }
 }
 
 // ---- Points: alpha test and depth images -------------------------------------------------
@@ -306,7 +375,7 @@ TEST_F(PixelsTest, ADepthImageIsDrawnAsPointsAtItsDepthsInTheRasterColour) {
 
 // Every colour write carries the raster depth, and the pixel depth is off again afterwards.
 TEST_F(PixelsTest, PixelWritesCarryTheRasterDepthOnEveryRoute) {
-  Gl<VO_CMD_RasterPos3f>()(0.0f, 0.0f, 0.5f);  // window depth 0.75
+  Gl<VO_CMD_RasterPos3f>()(0.0f, 0.0f, -0.5f);  // window depth 0.75
   const uint32_t depth = 12582911;             // nearest(0.75 x 16777215), ties to even
   struct Route {
     const char* name;
@@ -350,7 +419,7 @@ TEST_F(PixelsTest, PixelWritesCarryTheRasterDepthOnEveryRoute) {
 // ---- Render modes, invalid raster position, errors -----------------------------------------
 
 TEST_F(PixelsTest, FeedbackWritesTheTokensAndTheRasterPositionAndSelectionDrawsNothing) {
-  Gl<VO_CMD_RasterPos2f>()(-0.5f, -0.5f);
+  Gl<VO_CMD_RasterPos2f>()(12.5f, 34.25f);
   std::vector<float> at(4);
   Gl<VO_CMD_GetFloatv>()(GL_CURRENT_RASTER_POSITION, at.data());
   GLfloat buffer[16] = {};
@@ -472,8 +541,9 @@ TEST_F(CopyPixelsTest, AnOverlappingCopyReadsBeforeItWrites) {
 
 TEST_F(CopyPixelsTest, TheScissorBoxClipsTheBoardCopy) {
   Gl<VO_CMD_Scissor>()(51, 60, 2, 1);
+  MoveTo(50, 60);
   Gl<VO_CMD_Enable>()(GL_SCISSOR_TEST);
-  Copy(50, 60);
+  Gl<VO_CMD_CopyPixels>()(30, 40, kImageWidth, kImageHeight, GL_COLOR);
   ExpectCopy(50, 60, 1, 1, Box{51, 60, 53, 61});
 }
 
@@ -555,6 +625,7 @@ TEST_F(PixelsTest, ACompiledDrawPixelsKeepsTheImageUnpackedWhenCompiled) {
   Gl<VO_CMD_PixelStorei>()(GL_UNPACK_SKIP_PIXELS, 3);
   Gl<VO_CMD_PixelStorei>()(GL_UNPACK_SKIP_ROWS, 1);
   const GLuint list = Gl<VO_CMD_GenLists>()(1);
+  const uint32_t blocks = BlocksSinceAttach();
   Gl<VO_CMD_NewList>()(list, GL_COMPILE);
   Gl<VO_CMD_DrawPixels>()(kImageWidth, kImageHeight, GL_BGRA_EXT, GL_UNSIGNED_BYTE, wide.data());
   Gl<VO_CMD_EndList>()();
@@ -573,7 +644,9 @@ TEST_F(PixelsTest, ACompiledDrawPixelsKeepsTheImageUnpackedWhenCompiled) {
   MoveTo(8, 9);
   Gl<VO_CMD_CallList>()(list);
   EXPECT_EQ(Picture(), wanted);
+  // The list's record and its image go with the list.
   Gl<VO_CMD_DeleteLists>()(list, 1);
+  EXPECT_EQ(BlocksSinceAttach(), blocks);
   EXPECT_EQ(TakeError(), GLenum{GL_NO_ERROR});
 }
 

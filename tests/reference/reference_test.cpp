@@ -62,6 +62,10 @@ const Difference kDifferences[] = {
      "at another corner"},
     {"selection_perspective", "render", kNotCompared,
      "under a perspective projection window depth is linear in clip w (the chip's depth)"},
+    // Pixel rectangles.
+    {"draw_zoom_half", "pixels", kNotCompared,
+     "a zoomed image covers the pixels whose centres lie inside it: 3 pixels at zoom 0.5 cover "
+     "one column (the reference rounds the zoomed width of 1.5 up to two)"},
 };
 // clang-format on
 

@@ -136,6 +136,24 @@ const std::map<std::string, Call> kCalls = {
     {"glPushName", [](Args& a) { glPushName(static_cast<GLuint>(a.I())); }},
     {"glPopName", [](Args&) { glPopName(); }},
     {"glLoadName", [](Args& a) { glLoadName(static_cast<GLuint>(a.I())); }},
+    {"glClear", [](Args& a) { glClear(static_cast<GLbitfield>(a.I())); }},
+    {"glRasterPos2i", [](Args& a) { auto v = a.List<GLint, 2>(); glRasterPos2iv(v.data()); }},
+    {"glPixelZoom", [](Args& a) { auto x = a.F(); auto y = a.F(); glPixelZoom(x, y); }},
+    {"glPixelTransferf",
+     [](Args& a) { auto p = a.E(); auto v = a.F(); glPixelTransferf(p, v); }},
+    {"glPixelStorei", [](Args& a) { auto p = a.E(); auto v = a.I(); glPixelStorei(p, v); }},
+    {"glCopyPixels",
+     [](Args& a) { auto v = a.List<GLint, 4>(); auto t = a.E(); glCopyPixels(v[0], v[1], v[2], v[3], t); }},
+    // glDrawPixels W H FORMAT, then the W x H x components GL_UNSIGNED_BYTE values.
+    {"glDrawPixels",
+     [](Args& a) {
+       const GLsizei w = a.I(), h = a.I();
+       const GLenum format = a.E();
+       const int n = format == GL_RGBA ? 4 : format == GL_RGB ? 3 : format == GL_LUMINANCE_ALPHA ? 2 : 1;
+       std::vector<GLubyte> bytes(static_cast<size_t>(w) * static_cast<size_t>(h) * n);
+       for (GLubyte& b : bytes) b = static_cast<GLubyte>(a.I());
+       glDrawPixels(w, h, format, GL_UNSIGNED_BYTE, bytes.data());
+     }},
 };
 
 std::string Format(const std::vector<double>& values) {
@@ -170,6 +188,16 @@ struct RenderBuffers {
 
 std::vector<double> RunQuery(const std::string& op, Args& a, RenderBuffers& buffers) {
   if (op == "error") return {static_cast<double>(glGetError())};
+  if (op == "pixels") {
+    // pixels X Y W H: the window's colours there, as 0xRRGGBB words.
+    const auto v = a.List<GLint, 4>();
+    std::vector<GLubyte> rgba(static_cast<size_t>(v[2]) * static_cast<size_t>(v[3]) * 4);
+    glReadPixels(v[0], v[1], v[2], v[3], GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    std::vector<double> words;
+    for (size_t i = 0; i < rgba.size(); i += 4)
+      words.push_back(rgba[i] << 16 | rgba[i + 1] << 8 | rgba[i + 2]);
+    return words;
+  }
   if (op == "isenabled") return {static_cast<double>(glIsEnabled(a.E()))};
   if (op == "clipplane") {
     const GLenum plane = a.E();
