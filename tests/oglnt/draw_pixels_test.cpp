@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "support/board_world.h"
+#include "context_hooks.h"
 #include "escape_protocol.h"
 #include "escape_senders.h"
 #include "gl_fixture.h"
+#include "pixel_clip.h"
 
 namespace {
 
@@ -532,7 +534,12 @@ TEST_F(CopyPixelsTest, APlainCopyIsOneBoardCopyFromTheBackBuffer) {
 }
 
 TEST_F(CopyPixelsTest, AnOverlappingCopyReadsBeforeItWrites) {
-  Copy(31, 41);
+  MoveTo(31, 41);
+  VO_SettlePixelState();  // nothing left to validate, which would mark the copy stale anyway
+  vo_liveState.frameFlags &= ~VO_FLAG_CHIP_DREW;
+  Gl<VO_CMD_CopyPixels>()(30, 40, kImageWidth, kImageHeight, GL_COLOR);
+  // The software blend's host copy of the window is stale now.
+  EXPECT_NE(vo_liveState.frameFlags & VO_FLAG_CHIP_DREW, 0u);
   ExpectPicture([&](int32_t px, int32_t py) {
     const uint32_t copied = Zoomed(px, py, 31, 41, 1, 1, kWholeWindow);
     return copied != kBackground ? copied : Zoomed(px, py, 30, 40, 1, 1, kWholeWindow);
