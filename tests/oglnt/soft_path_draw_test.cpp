@@ -65,9 +65,9 @@ TEST_F(SoftPathDrawTest, ATriangleFanReachesTheBoardAsPointsWithTheSourceColour)
   }
   // The picture holds the points where they were sent and nothing elsewhere.
   const auto [x, y] = *lit.begin();
-  // The board scales every point colour by 255/256 (its vertex colours run 0..256), so the
-  // fragment's 255 shows as 254.
-  EXPECT_EQ(Picture(x, y) & 0xFFFFFF, 0xFE8040u);
+  // The chip stores a colour word's integer part (256 saturating at 255): the fragment's 255,
+  // 128 and 64 show as sent.
+  EXPECT_EQ(Picture(x, y) & 0xFFFFFF, 0xFF8040u);
   EXPECT_EQ(Picture(2, 2) & 0xFFFFFF, 0u);
 }
 
