@@ -175,12 +175,9 @@ void VO_DrawBitmap(GLsizei width, GLsizei height, GLfloat xorig, GLfloat yorig, 
   if (s.renderMode == GL_FEEDBACK) {
     VO_FeedbackRasterToken(static_cast<GLfloat>(GL_BITMAP_TOKEN));
   }
-  // The advance moves both forms of the position: the window words and the screen words that
-  // feedback reads.
+  // The raster position lives in the window words of its vertex copy.
   raster.vertex.clip[0] += xmove;
   raster.vertex.clip[1] += ymove;
-  raster.vertex.swWindow[0] += xmove;
-  raster.vertex.swWindow[1] -= ymove;
   if (s.renderMode != GL_RENDER) {
     return;
   }
