@@ -40,6 +40,7 @@ class SoftTextureLodDrawTest : public gl_test::SoftPathWorld {
     glOrtho(0.0, 320.0, 0.0, 240.0, -1.0, 1.0);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);  // the small levels' rows are 1 or 2 bytes apart
     for (int level = 0; level <= kLog2Size; ++level) {
       const int side = 1 << (kLog2Size - level);
       const std::vector<GLubyte> texels(static_cast<size_t>(side) * side,
@@ -165,15 +166,24 @@ TEST_F(SoftTextureLodDrawTest, TheNonMipmapFiltersReadLevelZeroAtAnySize) {
   }
 }
 
-// Every way of drawing the square takes the level of detail of the primitive being drawn,
-// also when it is clipped at the window's left edge.
+// Every way of drawing the square takes the level of detail of the primitive being drawn:
+// on the vertex-by-vertex path, clipped at the window's left edge, and on the batch path that
+// a user clip plane (here cutting nothing) sends the vertices through.
 TEST_F(SoftTextureLodDrawTest, EveryBeginModeAndAClippedSquareTakeTheSquaresLevel) {
-  for (const GLenum mode : {GL_TRIANGLES, GL_TRIANGLE_STRIP, GL_TRIANGLE_FAN, GL_QUADS,
-                            GL_QUAD_STRIP, GL_POLYGON}) {
-    DrawSquare(GL_NEAREST_MIPMAP_NEAREST, 16.0f, mode);
-    EXPECT_EQ(DrawnGrey(16.0f), Grey(2)) << "mode " << mode;
-    DrawSquare(GL_NEAREST_MIPMAP_NEAREST, 16.0f, mode, -8.0f);
-    EXPECT_EQ(DrawnGrey(16.0f, -8), Grey(2)) << "clipped, mode " << mode;
+  for (const bool batch : {false, true}) {
+    if (batch) {
+      const GLdouble everything[4] = {0.0, 0.0, 0.0, 1.0};
+      glClipPlane(GL_CLIP_PLANE0, everything);
+      glEnable(GL_CLIP_PLANE0);
+    }
+    for (const GLenum mode : {GL_TRIANGLES, GL_TRIANGLE_STRIP, GL_TRIANGLE_FAN, GL_QUADS,
+                              GL_QUAD_STRIP, GL_POLYGON}) {
+      DrawSquare(GL_NEAREST_MIPMAP_NEAREST, 16.0f, mode);
+      EXPECT_EQ(DrawnGrey(16.0f), Grey(2)) << "mode " << mode << (batch ? ", batch" : "");
+      DrawSquare(GL_NEAREST_MIPMAP_NEAREST, 16.0f, mode, -8.0f);
+      EXPECT_EQ(DrawnGrey(16.0f, -8), Grey(2))
+          << "clipped, mode " << mode << (batch ? ", batch" : "");
+    }
   }
 }
 
