@@ -23,11 +23,11 @@ inline float VO_SwVertexS(const VO_Vertex* v) { return std::bit_cast<float>(v->s
 inline float VO_SwVertexT(const VO_Vertex* v) { return std::bit_cast<float>(v->swTexCoord[1]); }
 
 // The chip's level-of-detail word as the samplers' level value: 8.8, counted from the smallest
-// level `smallest` (level smallest - n for value n), held to 0 .. smallest x 256. The word is a
-// float of about 2^(lambda - 56), lambda the base-2 level of GL, read as the chip reads it:
-// exponent for the integer part, the mantissa's top 8 bits for the fraction (the budget in its
-// low four bits falls below them). Negative, zero and denormal words are magnified (level 0);
-// infinite and NaN words minified past the smallest level.
+// level `smallest` (level smallest - n for value n), held to 0 .. smallest x 256. The hooks
+// build the word as a float 2^(n - 56) for level n, linear in between, so its exponent is the
+// integer part and its mantissa's top 8 bits the fraction (the budget in the low four bits
+// falls below them). Negative, zero and denormal words are magnified (level 0); infinite and
+// NaN words minified past the smallest level.
 float VO_SwLodFromChipWord(uint32_t word, int32_t smallest);
 
 // The level value of the primitive being rasterized, for every one of its vertices: the level
