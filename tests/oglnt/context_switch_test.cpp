@@ -178,4 +178,22 @@ TEST_F(ContextSwitchTest, AfterDeletingItsCurrentContextTheApplicationsCallsDoNo
   ExpectCallsDoNothing();
 }
 
+// The vertex entries take the fast path straight to the vertex records: deleted between glBegin
+// and glEnd, the context's records are gone, and the vertices that follow must not reach them.
+TEST_F(ContextSwitchTest, DeletedBetweenBeginAndEndTheFollowingVerticesDoNothing) {
+  VO_Context* a = Create(kRgbaPlain);
+  ASSERT_TRUE(MakeCurrent(a, kRgbaPlain));
+  Gl<VO_CMD_Begin>()(GL_TRIANGLES);
+  Gl<VO_CMD_Color3f>()(0.0f, 1.0f, 0.0f);
+  Gl<VO_CMD_Vertex2f>()(10.0f, 10.0f);
+  EXPECT_TRUE(Delete(a));
+  const size_t draws = Board().records().draws.size();
+  Gl<VO_CMD_Color3f>()(1.0f, 0.0f, 0.0f);
+  Gl<VO_CMD_Vertex3f>()(30.0f, 10.0f, 0.0f);
+  Gl<VO_CMD_Vertex2f>()(10.0f, 30.0f);
+  Gl<VO_CMD_End>()();
+  ExpectCallsDoNothing();
+  EXPECT_EQ(Board().records().draws.size(), draws);
+}
+
 }  // namespace
