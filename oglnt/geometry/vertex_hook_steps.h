@@ -54,8 +54,9 @@ struct VO_HookWindow {
   bool inside;
 };
 
-// Affine: x, y and z of the composite with w = 1, all three tested. The rows are taken at once, a column a step: each lane makes the products
-// and sums of VO_CompositeRow in its order, so the results are the same bits.
+// Affine: x, y and z of the composite with w = 1, all three tested. The rows are taken at
+// once, a column a step: each lane makes the products and sums of VO_CompositeRow in its
+// order, so the results are the same bits.
 inline VO_HookWindow VO_TransformAffineRows(float x, float y, float z) {
   const float* limits = vo_liveState.clipLimits;
   const float* m = vo_liveState.compositeMatrix;
@@ -137,9 +138,14 @@ inline void VO_StoreWords4(void* words, __m128i value) {
   _mm_storeu_si128(static_cast<__m128i*>(words), value);
 }
 
-// The short packet alone: x, y, depth (lanes 0-2 of `window`) and the kick to the register
-// set's x register. The four window lanes are stored at once; the kick word then replaces the
-// scratch lane.
+// The last four words of a vertex packet: x, y and depth (lanes 0-2 of `window`) and the kick.
+// The four lanes are stored at once; the kick word then replaces the scratch lane.
+inline void VO_PutWindowAndKick(uint32_t* kickWord, __m128 window, uint32_t control) {
+  _mm_storeu_ps(reinterpret_cast<float*>(kickWord - 3), window);
+  *kickWord = control;
+}
+
+// The short packet alone: x, y, depth and the kick to the register set's x register.
 [[gnu::always_inline]] inline void VO_EmitPositionPacket(__m128 window) {
   VO_StateBlock& s = vo_liveState;
   const VO_SlotDescriptor* descriptor = s.currentDescriptor;
@@ -147,8 +153,7 @@ inline void VO_StoreWords4(void* words, __m128i value) {
   uint32_t* data = s.cmdWrite + 1;
   s.cmdWrite += s.vertexStride / 2;
   VO_AppendPacketHeader(data, descriptor->registerSet + VO_VTX_X, 4);
-  _mm_storeu_ps(reinterpret_cast<float*>(data), window);
-  data[3] = control;
+  VO_PutWindowAndKick(data + 3, window, control);
 }
 
 // The plain colour packet of the combined emitters: a short packet to the x register when the
@@ -174,8 +179,7 @@ inline void VO_StoreWords4(void* words, __m128i value) {
                         VO_SLOT_PLAIN_WORDS);
   VO_StoreWords4(cached, color);
   VO_StoreWords4(data, color);
-  _mm_storeu_ps(reinterpret_cast<float*>(kickWord - 3), window);
-  *kickWord = control;
+  VO_PutWindowAndKick(kickWord, window, control);
 }
 
 // The combined emitters: space check, latch, transform, clip test, the lighting hook for the
