@@ -51,9 +51,11 @@ uint32_t VariableBytes(const uint8_t* a) {
   } else if constexpr (Opcode == VO_OP_PRIORITIZE_TEXTURES) {
     return 4 + 8 * Load<uint32_t>(a);
   } else if constexpr (Opcode == VO_OP_TEX_SUB_IMAGE1D) {
-    return 4 + VO_TEX_SUB_IMAGE1D_BYTES_AT + VO_Round4(Load<uint32_t>(a + VO_TEX_SUB_IMAGE1D_BYTES_AT));
+    constexpr uint32_t at = VO_TEX_SUB_IMAGE1D_BYTES_AT;
+    return 4 + at + VO_Round4(Load<uint32_t>(a + at));
   } else if constexpr (Opcode == VO_OP_TEX_SUB_IMAGE2D) {
-    return 4 + VO_TEX_SUB_IMAGE2D_BYTES_AT + VO_Round4(Load<uint32_t>(a + VO_TEX_SUB_IMAGE2D_BYTES_AT));
+    constexpr uint32_t at = VO_TEX_SUB_IMAGE2D_BYTES_AT;
+    return 4 + at + VO_Round4(Load<uint32_t>(a + at));
   } else if constexpr (Opcode == VO_OP_BITMAP) {
     // The compile routine bounds the sizes: the result fits 32 bits.
     return static_cast<uint32_t>(VO_BitmapRecordBytes(Load<uint32_t>(a), Load<uint32_t>(a + 4)));
@@ -62,10 +64,10 @@ uint32_t VariableBytes(const uint8_t* a) {
   } else {
     static_assert(Opcode >= VO_OP_MAP1D && Opcode <= VO_OP_MAP2F, "a variable record's rule");
     constexpr const VO_MapRecordLayout& layout = VO_MapLayoutOf(Opcode);
+    const int32_t k = VO_MapComponentCount(Load<GLenum>(a + layout.targetAt));
     const int32_t vorder = layout.vorderAt != 0 ? Load<int32_t>(a + layout.vorderAt) : 1;
-    return static_cast<uint32_t>(VO_MapRecordBytes(layout,
-                                                   VO_MapComponentCount(Load<GLenum>(a + layout.targetAt)),
-                                                   Load<int32_t>(a + layout.uorderAt), vorder));
+    return static_cast<uint32_t>(
+        VO_MapRecordBytes(layout, k, Load<int32_t>(a + layout.uorderAt), vorder));
   }
 }
 

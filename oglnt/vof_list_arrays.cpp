@@ -137,13 +137,16 @@ void VO_CompileDrawElements(GLenum mode, GLsizei count, GLenum type, const GLvoi
   VO_ExecuteFirst<VO_CMD_DrawElements>(context, mode, count, type, indices);
   switch (type) {
     case GL_UNSIGNED_BYTE:
-      CaptureDraw(context, mode, count, [indices](uint32_t k) { return Widened<GLubyte>(indices, k); });
+      CaptureDraw(context, mode, count,
+                  [indices](uint32_t k) { return Widened<GLubyte>(indices, k); });
       break;
     case GL_UNSIGNED_SHORT:
-      CaptureDraw(context, mode, count, [indices](uint32_t k) { return Widened<GLushort>(indices, k); });
+      CaptureDraw(context, mode, count,
+                  [indices](uint32_t k) { return Widened<GLushort>(indices, k); });
       break;
     default:
-      CaptureDraw(context, mode, count, [indices](uint32_t k) { return Widened<GLuint>(indices, k); });
+      CaptureDraw(context, mode, count,
+                  [indices](uint32_t k) { return Widened<GLuint>(indices, k); });
       break;
   }
 }

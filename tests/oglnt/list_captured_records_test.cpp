@@ -23,7 +23,8 @@ using Records = CapturedWorld;
 // glBitmap (10, 3): rows of 2 bytes, 6 bytes rounded to 8, read under the unpack state of the
 // compile (alignment 4: the client rows are 4 bytes apart).
 TEST_F(Records, ABitmapRecordHoldsItsRowsPackedAndRoundedToAWord) {
-  const uint8_t client[12] = {0xAB, 0xC0, 0xEE, 0xEE, 0x12, 0x40, 0xEE, 0xEE, 0x34, 0x80, 0xEE, 0xEE};
+  const uint8_t client[12] = {0xAB, 0xC0, 0xEE, 0xEE, 0x12, 0x40,
+                              0xEE, 0xEE, 0x34, 0x80, 0xEE, 0xEE};
   Gl<VO_CMD_NewList>()(1, GL_COMPILE);
   Gl<VO_CMD_Bitmap>()(10, 3, 1.5f, 2.5f, 11.0f, -1.0f, client);
   Gl<VO_CMD_EndList>()();
@@ -58,12 +59,35 @@ TEST_F(Records, MapRecordsHoldTheirPointsDenselyAsFloats) {
   for (int i = 0; i < 6; ++i) EXPECT_EQ(words[7 + i], FloatWord(float(i + 1))) << i;
 }
 
+// The largest map, 30 x 30 four-component points, takes a record larger than a block: the
+// block grows for it and the call defines the map the command defines.
+TEST_F(Records, TheLargestMapGetsABlockOfItsOwnSize) {
+  std::vector<GLfloat> points(4 * 30 * 30);
+  for (size_t i = 0; i < points.size(); ++i) points[i] = float(i % 97) * 0.5f;
+  Gl<VO_CMD_NewList>()(1, GL_COMPILE);
+  Gl<VO_CMD_Map2f>()(GL_MAP2_VERTEX_4, 0, 1, 4, 30, 0, 2, 120, 30, points.data());
+  Gl<VO_CMD_EndList>()();
+  ASSERT_EQ(Error(), GLenum{GL_NO_ERROR});
+  EXPECT_EQ(Words(ListOf(1)).size() * 4, 4u + 28u + 4u * 4 * 30 * 30);
+  Gl<VO_CMD_CallList>()(1);
+  ASSERT_EQ(Error(), GLenum{GL_NO_ERROR});
+  std::vector<GLfloat> defined(points.size());
+  Gl<VO_CMD_GetMapfv>()(GL_MAP2_VERTEX_4, GL_COEFF, defined.data());
+  // The command took the u index fastest (ustride 4, vstride 120); the map holds v fastest.
+  for (int i = 0; i < 30; ++i)
+    for (int j = 0; j < 30; ++j)
+      for (int c = 0; c < 4; ++c)
+        ASSERT_EQ(defined[(i * 30 + j) * 4 + c], points[i * 4 + j * 120 + c]) << i << "," << j;
+}
+
 // Each command compiled with arguments it refuses records the error; nothing is raised while
-// compiling, the error is raised by the call.
+// compiling, the error is raised by the call. In GL_COMPILE_AND_EXECUTE mode maps and bitmaps
+// run at once first (and raise it then too); the refused draws do not run.
 struct CompileErrorCase {
   const char* name;
   std::function<void()> command;
   GLenum error;
+  bool runsFirst = true;
 };
 
 const GLfloat kPoints[4 * 31 * 2] = {};
@@ -96,14 +120,15 @@ const CompileErrorCase kCompileErrors[] = {
     {"BitmapNegativeWidth", [] { Gl<VO_CMD_Bitmap>()(-1, 2, 0, 0, 0, 0, nullptr); },
      GL_INVALID_VALUE},
     {"DrawArraysModeAbovePolygon", [] { Gl<VO_CMD_DrawArrays>()(GL_POLYGON + 1, 0, 3); },
-     GL_INVALID_ENUM},
+     GL_INVALID_ENUM, false},
     {"DrawArraysNegativeCount", [] { Gl<VO_CMD_DrawArrays>()(GL_TRIANGLES, 0, -1); },
-     GL_INVALID_VALUE},
+     GL_INVALID_VALUE, false},
     {"DrawElementsNegativeCount",
      [] { Gl<VO_CMD_DrawElements>()(GL_TRIANGLES, -3, GL_UNSIGNED_BYTE, kIndices); },
-     GL_INVALID_VALUE},
+     GL_INVALID_VALUE, false},
     {"DrawElementsFloatIndices",
-     [] { Gl<VO_CMD_DrawElements>()(GL_TRIANGLES, 3, GL_FLOAT, kIndices); }, GL_INVALID_ENUM},
+     [] { Gl<VO_CMD_DrawElements>()(GL_TRIANGLES, 3, GL_FLOAT, kIndices); }, GL_INVALID_ENUM,
+     false},
 };
 
 class CompileErrorTest : public CapturedWorld,
@@ -119,14 +144,12 @@ TEST_P(CompileErrorTest, IsRecordedAndRaisedWhenTheListRuns) {
   EXPECT_EQ(Error(), GetParam().error);
 }
 
-// In GL_COMPILE_AND_EXECUTE the refused draws are not run at once either.
-TEST_P(CompileErrorTest, ADrawRefusedWhenCompiledAndExecutedRaisesNothingAtOnce) {
-  const std::string name = GetParam().name;
-  if (name.rfind("Draw", 0) != 0) GTEST_SKIP() << "maps and bitmaps run first";
+TEST_P(CompileErrorTest, CompiledAndExecutedItIsRaisedAtOnceOnlyByWhatRunsFirst) {
   Gl<VO_CMD_NewList>()(1, GL_COMPILE_AND_EXECUTE);
   GetParam().command();
   Gl<VO_CMD_EndList>()();
-  EXPECT_EQ(Error(), GLenum{GL_NO_ERROR});
+  EXPECT_EQ(Error(), GetParam().runsFirst ? GetParam().error : GLenum{GL_NO_ERROR});
+  EXPECT_EQ(Words(ListOf(1)), (std::vector<uint32_t>{VO_OP_ERROR, GetParam().error}));
   Gl<VO_CMD_CallList>()(1);
   EXPECT_EQ(Error(), GetParam().error);
 }
