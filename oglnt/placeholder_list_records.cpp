@@ -1,4 +1,4 @@
-// Placeholder: the image, map, array, texture-image and pixel record work replaces this file.
+// Placeholder: the glDrawPixels record work replaces this file.
 #include "placeholder_list_records.h"
 
 uint32_t vo_placeholderListOpcode;

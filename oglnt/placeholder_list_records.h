@@ -1,8 +1,5 @@
-// Placeholder executors and size routines for the records that later work executes: the image,
-// map and array records (and glDrawPixels), the texture images of lists and prepared pixel
-// rectangles. No compile routine writes these records yet; each entry is replaced by the real
-// executor (VO_ExecuteBitmap, VO_ExecuteTexImage2D, VO_ExecuteDrawPixelsPrepared ...) when its
-// work lands, and this file goes with the last of them.
+// Placeholder executor for the pixel-image records (opcodes 172 and 210) until the glDrawPixels
+// work lands with VO_ExecuteDrawPixelsPrepared; this file goes with it.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +16,3 @@ uint32_t VO_Placeholder_ExecuteListRecord(const uint8_t* args) {
   VO_Placeholder_NoteListRecord(Opcode);
   return Size(args);
 }
-
-// The map records' sizes need the evaluators' component counts; 0 until they exist.
-inline uint32_t VO_Placeholder_MapRecordBytes(const uint8_t* /*args*/) { return 0; }

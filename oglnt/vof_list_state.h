@@ -26,6 +26,7 @@ struct VO_StateCompiler<Opcode, Command, void(Args...)> {
 #define VO_LIST_IF_STATE_SETTER(...)
 #define VO_LIST_IF_STATE_CUSTOM(...)
 #define VO_LIST_IF_STATE_OWN(...)
+#define VO_LIST_IF_STATE_CAPTURED(...)
 #define VO_LIST_IF_STATE_LATER(...)
 
 // VO_CompileLightf, VO_CompileLightfv, ... for every row of kind STATE.

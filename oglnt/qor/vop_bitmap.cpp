@@ -12,6 +12,7 @@
 #include "geometry/validation.h"
 #include "geometry/vertex.h"
 #include "geometry/vertex_packets.h"
+#include "list_opcodes.h"
 #include "memory.h"
 #include "render_mode.h"
 #include "state_block.h"
@@ -207,4 +208,8 @@ void VO_DrawBitmap(GLsizei width, GLsizei height, GLfloat xorig, GLfloat yorig, 
 void VO_Bitmap(GLsizei width, GLsizei height, GLfloat xorig, GLfloat yorig, GLfloat xmove,
                GLfloat ymove, const GLubyte* bits) {
   VO_DrawBitmap(width, height, xorig, yorig, xmove, ymove, bits, false);
+}
+
+uint32_t VO_ExecuteBitmapPrepared(const uint8_t* args) {
+  return vo_listSizeTable[VO_OP_BITMAP_PREPARED](args);
 }
