@@ -10,8 +10,10 @@ namespace {
 // The stencil's writable bits: the four of the ancillary write-mask field.
 constexpr uint32_t kStencilMax = 0xF;
 constexpr int64_t kSubpixel = 16;
-// Components run 0..256; channels 0..255.
-constexpr double kChannelScale = 255.0 / 256.0;
+// Components run 0..256 (1.0 is 256); a channel is the component's integer part, 256 and
+// above saturating at 255, as the driver converts the alpha reference (x 256, at most 255,
+// truncated) and as its software fragments carry their 8-bit channels.
+constexpr double kChannelMax = 255.0;
 
 // Window depth 0..1 as the depth buffer's integer.
 uint32_t DepthOf(double z) {
@@ -40,7 +42,7 @@ platform::Rect Pixel(int64_t x, int64_t y) {
 
 uint32_t ChannelOf(double component) {
   if (!(component >= 0.0)) return 0;
-  return static_cast<uint32_t>(std::min(component * kChannelScale + 0.5, 255.0));
+  return static_cast<uint32_t>(std::min(component, kChannelMax));
 }
 
 bool FragmentUnit::AncillaryTests(int64_t x, int64_t y, double z) {

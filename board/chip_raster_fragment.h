@@ -31,8 +31,7 @@ class FragmentUnit {
   DrawableBuffers& drawable_;
 };
 
-// A component x 256 as the 8-bit channel the chip stores (scaled by 255/256, rounded,
-// clamped).
+// A component x 256 as the 8-bit channel the chip stores: its integer part, at most 255.
 uint32_t ChannelOf(double component);
 
 }  // namespace board

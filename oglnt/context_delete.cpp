@@ -12,6 +12,8 @@
 #include "memory.h"
 #include "list.h"
 #include "soft/fragment_state.h"
+#include "state_block.h"
+#include "state_words.h"
 #include "texture_objects.h"
 #include "texture_unit.h"
 #include "thread_info.h"
@@ -22,8 +24,10 @@ namespace {
 void ForgetReferences(VO_Context* context) {
   if (context == vo_currentContext) {
     // The live block keeps the deleted context's values; the next make-current loads over them.
+    // Without the fast-vertex flag the entry stubs no longer reach its vertex records.
     vo_currentContext = nullptr;
     vo_currentDevice = nullptr;
+    vo_liveState.rasterFlags &= ~VO_RF_FAST_VERTEX;
   }
   VO_ThreadInfo* info = VO_GetThreadInfo();
   if (info != nullptr && info->currentContext == context) {

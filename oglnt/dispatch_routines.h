@@ -37,6 +37,9 @@
 #include "raster_pos.h"
 #include "raster_state.h"
 #include "vof_list.h"
+#include "vof_list_arrays.h"
+#include "vof_list_images.h"
+#include "vof_list_maps.h"
 #include "vof_list_state.h"
 #include "vex/evalVex.h"
 #include "pixel_commands.h"
@@ -545,6 +548,20 @@ VO_REAL_ROUTINE(COMPILE, EvalCoord1d, VO_CompileEvalCoord1d)
 VO_REAL_ROUTINE(COMPILE, EvalCoord1f, VO_CompileEvalCoord1f)
 VO_REAL_ROUTINE(COMPILE, EvalCoord2d, VO_CompileEvalCoord2d)
 VO_REAL_ROUTINE(COMPILE, EvalCoord2f, VO_CompileEvalCoord2f)
+// Commands whose client data a list captures.
+VO_REAL_ROUTINE(COMPILE, Bitmap, VO_CompileBitmap)
+VO_REAL_ROUTINE(COMPILE, PolygonStipple, VO_CompilePolygonStipple)
+VO_REAL_ROUTINE(COMPILE, Map1f, VO_CompileMap1f)
+VO_REAL_ROUTINE(COMPILE, Map1d, VO_CompileMap1d)
+VO_REAL_ROUTINE(COMPILE, Map2f, VO_CompileMap2f)
+VO_REAL_ROUTINE(COMPILE, Map2d, VO_CompileMap2d)
+VO_REAL_ROUTINE(COMPILE, TexImage1D, VO_CompileTexImage1D)
+VO_REAL_ROUTINE(COMPILE, TexImage2D, VO_CompileTexImage2D)
+VO_REAL_ROUTINE(COMPILE, TexSubImage1D, VO_CompileTexSubImage1D)
+VO_REAL_ROUTINE(COMPILE, TexSubImage2D, VO_CompileTexSubImage2D)
+VO_REAL_ROUTINE(COMPILE, ArrayElement, VO_CompileArrayElement)
+VO_REAL_ROUTINE(COMPILE, DrawArrays, VO_CompileDrawArrays)
+VO_REAL_ROUTINE(COMPILE, DrawElements, VO_CompileDrawElements)
 // The attribute stack.
 VO_REAL_ROUTINE(PLAIN, PushAttrib, VO_PushAttrib)
 VO_REAL_ROUTINE(PLAIN, PopAttrib, VO_PopAttrib)

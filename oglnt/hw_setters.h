@@ -31,6 +31,9 @@ void VO_ColorMask(GLboolean red, GLboolean green, GLboolean blue, GLboolean alph
 void VO_IndexMask(GLuint mask);  // within the index buffer's mask; 0 in an RGBA context
 void VO_DepthMask(GLboolean flag);
 void VO_HwPolygonStipple(const GLubyte* mask);
+// The same with the rows already packed (32 rows of 4 bytes, first byte leftmost, most
+// significant bit first), whatever the unpack state.
+void VO_HwPolygonStipplePacked(const GLubyte* rows);
 
 // ---- Clear values and buffers (full setters) ---------------------------------------------
 

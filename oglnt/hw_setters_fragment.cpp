@@ -2,6 +2,7 @@
 // masks and the polygon stipple. None has a generic twin; each keeps the context's GL value,
 // the chip's copy and the software rasterizer's copy in step.
 #include <algorithm>
+#include <cstring>
 
 #include "default_state.h"
 #include "device_tables.h"
@@ -160,6 +161,18 @@ void VO_IndexMask(GLuint mask) {
   MarkItem(VO_ITEM_WRITE_MASKS);
 }
 
+namespace {
+
+// The context's pattern rows, as given, to the chip and the software path.
+void InstallPolygonStipple(VO_Context* context) {
+  VO_RepackPolygonStipple(context);
+  VO_DeviceSetPolygonStipple(context->device, context->polygonStippleChip);
+  MarkDevice();
+  VO_SwSetPolygonStipple(context->polygonStippleChip);
+}
+
+}  // namespace
+
 void VO_HwPolygonStipple(const GLubyte* mask) {
   if (RefusedInBegin()) {
     return;
@@ -167,8 +180,14 @@ void VO_HwPolygonStipple(const GLubyte* mask) {
   VO_Context* context = vo_currentContext;
   VO_UnpackImage(context, kStippleSide, kStippleSide, GL_COLOR_INDEX, GL_BITMAP, mask,
                  context->polygonStipple);
-  VO_RepackPolygonStipple(context);
-  VO_DeviceSetPolygonStipple(context->device, context->polygonStippleChip);
-  MarkDevice();
-  VO_SwSetPolygonStipple(context->polygonStippleChip);
+  InstallPolygonStipple(context);
+}
+
+void VO_HwPolygonStipplePacked(const GLubyte* rows) {
+  if (RefusedInBegin()) {
+    return;
+  }
+  VO_Context* context = vo_currentContext;
+  std::memcpy(context->polygonStipple, rows, sizeof context->polygonStipple);
+  InstallPolygonStipple(context);
 }

@@ -20,13 +20,14 @@ inline constexpr uint32_t VO_LIST_VARIABLE = 0xFFFFFFFFu;
 //   CUSTOM   a state command re-issued through execDispatch from a layout of its own
 //            (doubles first, packed booleans, two arrays), compiled into that layout
 //   OWN      an executor of its own (the nesting-aware calls, the prepared pixel record)
-//   LATER    image, map, array and texture-image records, executed by their own work
+//   CAPTURED the client data the command read (bitmap, stipple, control points, images, array
+//            elements) captured at compile time, run by the command's own VO_Execute routine
 #define VO_LIST_COMMAND_OPCODES(X)                                                                \
   X(0, CALL_LIST, CallList, 4, OWN)                                                               \
   X(1, CALL_LISTS, CallLists, VO_LIST_VARIABLE, OWN)                                              \
   X(2, LIST_BASE, ListBase, 4, REISSUE)                                                           \
   X(3, BEGIN, Begin, 4, REISSUE)                                                                  \
-  X(4, BITMAP, Bitmap, VO_LIST_VARIABLE, LATER)                                                   \
+  X(4, BITMAP, Bitmap, VO_LIST_VARIABLE, CAPTURED)                                                \
   X(5, COLOR3BV, Color3bv, 4, SETTER)                                                             \
   X(6, COLOR3DV, Color3dv, 24, SETTER)                                                            \
   X(7, COLOR3FV, Color3fv, 12, SETTER)                                                            \
@@ -124,15 +125,15 @@ inline constexpr uint32_t VO_LIST_VARIABLE = 0xFFFFFFFFu;
   X(99, MATERIALIV, Materialiv, VO_LIST_VARIABLE, STATE)                                          \
   X(100, POINT_SIZE, PointSize, 4, STATE)                                                         \
   X(101, POLYGON_MODE, PolygonMode, 8, STATE)                                                     \
-  X(102, POLYGON_STIPPLE, PolygonStipple, VO_LIST_VARIABLE, LATER)                                \
+  X(102, POLYGON_STIPPLE, PolygonStipple, VO_LIST_VARIABLE, CAPTURED)                             \
   X(103, SCISSOR, Scissor, 16, STATE)                                                             \
   X(104, SHADE_MODEL, ShadeModel, 4, STATE)                                                       \
   X(105, TEX_PARAMETERF, TexParameterf, 12, STATE)                                                \
   X(106, TEX_PARAMETERFV, TexParameterfv, VO_LIST_VARIABLE, STATE)                                \
   X(107, TEX_PARAMETERI, TexParameteri, 12, STATE)                                                \
   X(108, TEX_PARAMETERIV, TexParameteriv, VO_LIST_VARIABLE, STATE)                                \
-  X(109, TEX_IMAGE1D, TexImage1D, 8, LATER)                                                       \
-  X(110, TEX_IMAGE2D, TexImage2D, 8, LATER)                                                       \
+  X(109, TEX_IMAGE1D, TexImage1D, 8, CAPTURED)                                                    \
+  X(110, TEX_IMAGE2D, TexImage2D, 8, CAPTURED)                                                    \
   X(111, TEX_ENVF, TexEnvf, 12, STATE)                                                            \
   X(112, TEX_ENVFV, TexEnvfv, VO_LIST_VARIABLE, STATE)                                            \
   X(113, TEX_ENVI, TexEnvi, 12, STATE)                                                            \
@@ -164,10 +165,10 @@ inline constexpr uint32_t VO_LIST_VARIABLE = 0xFFFFFFFFu;
   X(139, ENABLE, Enable, 4, STATE)                                                                \
   X(140, POP_ATTRIB, PopAttrib, 0, STATE)                                                         \
   X(141, PUSH_ATTRIB, PushAttrib, 4, STATE)                                                       \
-  X(142, MAP1D, Map1d, VO_LIST_VARIABLE, LATER)                                                   \
-  X(143, MAP1F, Map1f, VO_LIST_VARIABLE, LATER)                                                   \
-  X(144, MAP2D, Map2d, VO_LIST_VARIABLE, LATER)                                                   \
-  X(145, MAP2F, Map2f, VO_LIST_VARIABLE, LATER)                                                   \
+  X(142, MAP1D, Map1d, VO_LIST_VARIABLE, CAPTURED)                                                \
+  X(143, MAP1F, Map1f, VO_LIST_VARIABLE, CAPTURED)                                                \
+  X(144, MAP2D, Map2d, VO_LIST_VARIABLE, CAPTURED)                                                \
+  X(145, MAP2F, Map2f, VO_LIST_VARIABLE, CAPTURED)                                                \
   X(146, MAP_GRID1D, MapGrid1d, 20, CUSTOM)                                                       \
   X(147, MAP_GRID1F, MapGrid1f, 12, STATE)                                                        \
   X(148, MAP_GRID2D, MapGrid2d, 40, CUSTOM)                                                       \
@@ -214,11 +215,11 @@ inline constexpr uint32_t VO_LIST_VARIABLE = 0xFFFFFFFFu;
   X(189, TRANSLATEF, Translatef, 12, STATE)                                                       \
   X(190, VIEWPORT, Viewport, 16, STATE)                                                           \
   X(191, POLYGON_OFFSET, PolygonOffset, 8, STATE)                                                 \
-  X(192, ARRAY_ELEMENT, ArrayElement, 4, LATER)                                                   \
-  X(193, DRAW_ARRAYS, DrawArrays, 4, LATER)                                                       \
-  X(194, DRAW_ELEMENTS, DrawElements, 4, LATER)                                                   \
-  X(195, TEX_SUB_IMAGE1D, TexSubImage1D, VO_LIST_VARIABLE, LATER)                                 \
-  X(196, TEX_SUB_IMAGE2D, TexSubImage2D, VO_LIST_VARIABLE, LATER)                                 \
+  X(192, ARRAY_ELEMENT, ArrayElement, 4, CAPTURED)                                                \
+  X(193, DRAW_ARRAYS, DrawArrays, 4, CAPTURED)                                                    \
+  X(194, DRAW_ELEMENTS, DrawElements, 4, CAPTURED)                                                \
+  X(195, TEX_SUB_IMAGE1D, TexSubImage1D, VO_LIST_VARIABLE, CAPTURED)                              \
+  X(196, TEX_SUB_IMAGE2D, TexSubImage2D, VO_LIST_VARIABLE, CAPTURED)                              \
   X(197, COPY_TEX_IMAGE1D, CopyTexImage1D, 28, STATE)                                             \
   X(198, COPY_TEX_IMAGE2D, CopyTexImage2D, 32, STATE)                                             \
   X(199, COPY_TEX_SUB_IMAGE1D, CopyTexSubImage1D, 24, STATE)                                      \

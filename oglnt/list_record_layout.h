@@ -97,3 +97,48 @@ constexpr bool VO_IsPixelMapRecord(uint32_t opcode) {
 inline constexpr uint32_t vo_listArgumentBytes[VO_LIST_COMMAND_OPCODE_COUNT] = {
     VO_LIST_COMMAND_OPCODES(VO_LIST_ARGUMENT_BYTES_ROW)};
 #undef VO_LIST_ARGUMENT_BYTES_ROW
+
+// ---- Records of captured client data ---------------------------------------------------------
+
+// glBitmap: the six scalars, then the bits as rows of ceil(width / 8) bytes, most significant
+// bit first, without gaps between rows. In 64 bits: the caller's sizes must not wrap.
+inline constexpr uint32_t VO_BITMAP_BITS_AT = 24;
+constexpr uint64_t VO_BitmapBitsBytes(uint32_t width, uint32_t height) {
+  return (uint64_t{width} + 7) / 8 * height;
+}
+constexpr uint64_t VO_BitmapRecordBytes(uint32_t width, uint32_t height) {
+  return VO_BITMAP_BITS_AT + ((VO_BitmapBitsBytes(width, height) + 3) & ~uint64_t{3});
+}
+
+// glPolygonStipple: 32 rows of 4 bytes, then 20 bytes of zeros.
+inline constexpr uint32_t VO_STIPPLE_BITS_BYTES = 128;
+inline constexpr uint32_t VO_STIPPLE_RECORD_BYTES = 148;
+
+// The evaluator maps: where the target, the orders (vorderAt 0 for one-dimensional maps), the
+// domain and the control points lie; the domain is floats or doubles as the command's.
+struct VO_MapRecordLayout {
+  uint32_t opcode;
+  uint32_t targetAt, uorderAt, vorderAt, pointsAt;
+  uint32_t u1At, u2At, v1At, v2At;
+};
+inline constexpr VO_MapRecordLayout vo_listMapLayouts[] = {
+    {VO_OP_MAP1D, 16, 20, 0, 24, 0, 8, 0, 0},
+    {VO_OP_MAP1F, 0, 12, 0, 16, 4, 8, 0, 0},
+    {VO_OP_MAP2D, 32, 36, 40, 44, 0, 8, 16, 24},
+    {VO_OP_MAP2F, 0, 12, 24, 28, 4, 8, 16, 20},
+};
+static_assert(VO_OP_MAP1F == VO_OP_MAP1D + 1 && VO_OP_MAP2D == VO_OP_MAP1D + 2 &&
+              VO_OP_MAP2F == VO_OP_MAP1D + 3);
+constexpr const VO_MapRecordLayout& VO_MapLayoutOf(uint32_t opcode) {
+  return vo_listMapLayouts[opcode - VO_OP_MAP1D];
+}
+// Argument bytes of a map record holding k x uorder x vorder control points (vorder 1 for a
+// one-dimensional map).
+constexpr uint64_t VO_MapRecordBytes(const VO_MapRecordLayout& layout, int32_t k, int32_t uorder,
+                                     int32_t vorder) {
+  return layout.pointsAt + 4 * uint64_t(uint32_t(k)) * uint32_t(uorder) * uint32_t(vorder);
+}
+
+// glTexSubImage1D and 2D: the scalars in GL order, the packed image's byte count, the image.
+inline constexpr uint32_t VO_TEX_SUB_IMAGE1D_BYTES_AT = 24;
+inline constexpr uint32_t VO_TEX_SUB_IMAGE2D_BYTES_AT = 32;

@@ -3,10 +3,13 @@
 #include "list_stored.h"
 
 #include "context.h"
+#include "geometry/client_arrays.h"
 #include "current_context.h"
 #include "list.h"
 #include "memory.h"
 #include "list_packer.h"
+#include "texture_image.h"
+#include "texture_images.h"
 #include "qor/vop_pixel.h"
 
 VO_StoredList* VO_CreateStoredList(uint32_t name) {
@@ -57,9 +60,29 @@ void VO_RelocateListNodes(VO_List* list, uintptr_t oldStart, uintptr_t oldEnd, u
   }
 }
 
+void VO_ChainArraySnapshot(VO_Context* context, VO_ArraySnapshot* snapshot) {
+  VO_StoredList* stored = context->compilingList->stored;
+  if (stored->arraysLast != nullptr) {
+    stored->arraysLast->link = snapshot;
+  } else {
+    stored->arraysFirst = snapshot;
+  }
+  stored->arraysLast = snapshot;
+}
+
 void VO_FreeStoredList(VO_Context* context, VO_List* list) {
   VO_StoredList* stored = list->stored;
   context->hooks.listFreeHook(context, stored);
+  for (VO_TextureImage* image = stored->images; image != nullptr;) {
+    VO_TextureImage* next = image->nextInList;
+    VO_ReleaseListTextureImage(context, image);
+    image = next;
+  }
+  for (VO_ArraySnapshot* snapshot = stored->arraysFirst; snapshot != nullptr;) {
+    VO_ArraySnapshot* next = snapshot->link;
+    VO_FreeArraySnapshot(snapshot);
+    snapshot = next;
+  }
   VO_FreeDrawPixelsRecords(stored->pixelRecords);
   VO_ListNode* run = stored->firstRun;
   while (run != nullptr) {

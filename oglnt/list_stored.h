@@ -5,9 +5,11 @@
 
 #include <cstdint>
 
+struct VO_ArraySnapshot;
 struct VO_Context;
-struct VO_List;
 struct VO_DrawPixelsRecord;
+struct VO_List;
+struct VO_TextureImage;
 
 // A run of records: from the first record's opcode word to just past the last one noted. The
 // records start in the list's first block and may go on through the following blocks.
@@ -26,10 +28,10 @@ struct VO_StoredList {
   uint32_t flags;
   VO_ListNode* firstRun;  // a list has at most one run; none before its first record
   VO_ListNode* lastRun;
-  void* images;       // texture images made while the list was compiled (the list owns them)
-  void* arraysFirst;  // vertex-array snapshots captured by the list (the list owns them)
-  void* arraysLast;
-  VO_DrawPixelsRecord* pixelRecords;  // prepared glDrawPixels records (the list owns them)
+  VO_TextureImage* images;            // made while the list was compiled (the list owns them)
+  VO_ArraySnapshot* arraysFirst;      // captured by the list's array records (the list owns them)
+  VO_ArraySnapshot* arraysLast;
+  VO_DrawPixelsRecord* pixelRecords;  // its prepared glDrawPixels records (the list owns them)
 };
 
 // At glNewList: a zero-filled stored form, or null when memory runs out.
@@ -42,5 +44,7 @@ void VO_FinishStoredList(VO_Context* context, VO_List* list);
 // A block holding records moved from [oldStart, oldEnd] to newStart: run bounds inside it
 // (both ends included) move with it.
 void VO_RelocateListNodes(VO_List* list, uintptr_t oldStart, uintptr_t oldEnd, uint8_t* newStart);
-// With the list.
+// Appends a snapshot captured for the list being compiled to its chain: the list owns it.
+void VO_ChainArraySnapshot(VO_Context* context, VO_ArraySnapshot* snapshot);
+// With the list: its texture images, its snapshots, its pixel records and its run.
 void VO_FreeStoredList(VO_Context* context, VO_List* list);

@@ -16,7 +16,12 @@
 #include "list_opcodes.h"
 #include "list_param_counts.h"
 #include "list_record_layout.h"
-#include "placeholder_list_records.h"
+#include "vex/evalVex.h"
+#include "vof_list_arrays.h"
+#include "vof_list_images.h"
+#include "vof_list_maps.h"
+#include "qor/vop_bitmap.h"
+#include "texture_images.h"
 #include "qor/vop_pixel.h"
 #include "state_block.h"
 
@@ -46,17 +51,23 @@ uint32_t VariableBytes(const uint8_t* a) {
   } else if constexpr (Opcode == VO_OP_PRIORITIZE_TEXTURES) {
     return 4 + 8 * Load<uint32_t>(a);
   } else if constexpr (Opcode == VO_OP_TEX_SUB_IMAGE1D) {
-    return VO_Round4(Load<uint32_t>(a + 24)) + 28;
+    constexpr uint32_t at = VO_TEX_SUB_IMAGE1D_BYTES_AT;
+    return 4 + at + VO_Round4(Load<uint32_t>(a + at));
   } else if constexpr (Opcode == VO_OP_TEX_SUB_IMAGE2D) {
-    return VO_Round4(Load<uint32_t>(a + 32)) + 36;
+    constexpr uint32_t at = VO_TEX_SUB_IMAGE2D_BYTES_AT;
+    return 4 + at + VO_Round4(Load<uint32_t>(a + at));
   } else if constexpr (Opcode == VO_OP_BITMAP) {
-    const uint32_t rowBytes = (Load<uint32_t>(a) + 7) / 8;
-    return 24 + VO_Round4(rowBytes * Load<uint32_t>(a + 4));
+    // The compile routine bounds the sizes: the result fits 32 bits.
+    return static_cast<uint32_t>(VO_BitmapRecordBytes(Load<uint32_t>(a), Load<uint32_t>(a + 4)));
   } else if constexpr (Opcode == VO_OP_POLYGON_STIPPLE) {
-    return 148;
+    return VO_STIPPLE_RECORD_BYTES;
   } else {
     static_assert(Opcode >= VO_OP_MAP1D && Opcode <= VO_OP_MAP2F, "a variable record's rule");
-    return VO_Placeholder_MapRecordBytes(a);
+    constexpr const VO_MapRecordLayout& layout = VO_MapLayoutOf(Opcode);
+    const int32_t k = VO_MapComponentCount(Load<GLenum>(a + layout.targetAt));
+    const int32_t vorder = layout.vorderAt != 0 ? Load<int32_t>(a + layout.vorderAt) : 1;
+    return static_cast<uint32_t>(
+        VO_MapRecordBytes(layout, k, Load<int32_t>(a + layout.uorderAt), vorder));
   }
 }
 
@@ -168,9 +179,6 @@ uint32_t ExecuteError(const uint8_t* a) {
 
 uint32_t PointerRecordBytes(const uint8_t* /*args*/) { return 4; }
 
-// Opcode 211 has no writer: it performs nothing and steps as a bitmap record.
-uint32_t ExecuteBitmapPrepared(const uint8_t* a) { return VariableBytes<VO_OP_BITMAP>(a); }
-
 template <uint32_t Bytes>
 uint32_t GroupBytes(const uint8_t* /*args*/) {
   return Bytes;
@@ -194,8 +202,7 @@ VO_LIST_PACKED_LAYOUTS(VO_LIST_LAYOUT_AGREES)
   &ExecuteReissued<opcode, VO_CMD_##command, bytes>
 #define VO_LIST_EXEC_STATE VO_LIST_EXEC_REISSUE
 #define VO_LIST_EXEC_CUSTOM(opcode, command, bytes) &ExecuteCustom<opcode>
-#define VO_LIST_EXEC_LATER(opcode, command, bytes) \
-  &VO_Placeholder_ExecuteListRecord<opcode, ArgumentBytes<opcode, bytes>>
+#define VO_LIST_EXEC_CAPTURED(opcode, command, bytes) VO_Execute##command
 #define VO_LIST_EXEC_SETTER(opcode, command, bytes) &SetterOf<VO_Fast##command>::Run
 #define VO_LIST_EXEC_OWN(opcode, command, bytes) VO_Execute##command
 #define VO_LIST_EXEC_ROW(opcode, name, command, bytes, kind) \
@@ -221,7 +228,7 @@ VO_ListExecutor vo_listExecTable[VO_LIST_OPCODE_COUNT] = {
     ExecuteError,                              // 208
     nullptr,                                   // 209
     VO_ExecuteDrawPixelsPrepared,              // 210
-    ExecuteBitmapPrepared,                     // 211
+    VO_ExecuteBitmapPrepared,                  // 211
     VO_PACKED_LAYOUT_NAMES(VO_LIST_GROUP_ROW)    // 212-219
     VO_PACKED_LAYOUT_NAMES(VO_LIST_RESTART_ROW)  // 220-227
     VO_PACKED_LAYOUT_NAMES(VO_LIST_REPEAT_ROW)   // 228-235

@@ -18,6 +18,10 @@ struct VO_PixelStore {
 };
 static_assert(sizeof(VO_PixelStore) == 20);
 
+// The store of the packed image form: rows without gaps, skips or byte swapping, bitmaps most
+// significant bit first.
+inline constexpr VO_PixelStore VO_PACKED_PIXEL_STORE{0, 0, 0, 0, 0, 1};
+
 // A lookup map: `size` 32-bit entries (integers for I_TO_I and S_TO_S, floats otherwise).
 struct VO_PixelMap {
   int32_t size;

@@ -9,7 +9,8 @@
 // The system's OpenGL library calls the entries only while the calling thread has a current
 // context, but the process's one current context may be gone (another thread deleted its own,
 // or the application deleted the current one): a call then does nothing and returns the zero
-// of its type.
+// of its type. The fast stubs test only the fast-vertex flag, which is clear while no context
+// is current.
 #include "proc_table.h"
 
 #include "context.h"
@@ -56,10 +57,9 @@ struct DirectRoutine<VO_CMD_GetString> {
 #define VO_STUB_BODY_TABLE(name, result, slot, arguments) \
   VO_STUB_WITHOUT_CONTEXT(result)                         \
   return VO_SlotRoutine<slot>(vo_currentContext->dispatch) arguments;
-#define VO_STUB_BODY_FAST(name, result, slot, arguments)                            \
-  VO_STUB_WITHOUT_CONTEXT(result)                                                   \
+#define VO_STUB_BODY_FAST(name, result, slot, arguments)                                 \
   if (FastVertexPath()) return VO_Routine<VO_Family::FAST, VO_CMD_##name>::fn arguments; \
-  return VO_SlotRoutine<slot>(vo_currentContext->dispatch) arguments;
+  VO_STUB_BODY_TABLE(name, result, slot, arguments)
 #define VO_STUB_BODY_DIRECT(name, result, slot, arguments) \
   VO_STUB_WITHOUT_CONTEXT(result)                          \
   return DirectRoutine<VO_CMD_##name>::fn arguments;

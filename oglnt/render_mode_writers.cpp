@@ -35,6 +35,29 @@ void OpenHit(VO_SelectRecord& select, GLuint depth) {
   }
 }
 
+// One vertex of a feedback record: window x, y (from the bottom edge) and z, then by the
+// feedback type the colour (A, R, G, B x 256; the index in R) and the texture coordinates.
+void WriteFeedbackVertex(const float* window, const float* color, const VO_Vertex* texture) {
+  const VO_StateBlock& s = vo_liveState;
+  const GLenum type = s.feedbackRecord->type;
+  VO_FeedbackWriteFloat(window[0]);
+  VO_FeedbackWriteFloat(window[1]);
+  if (type == GL_2D) return;
+  VO_FeedbackWriteFloat(window[2]);
+  if (type == GL_4D_COLOR_TEXTURE) VO_FeedbackWriteFloat(1.0f);
+  if (type == GL_3D) return;
+  if ((s.stateFlags & VO_SF_COLOR_INDEX) != 0) {
+    VO_FeedbackWriteFloat(color[1]);
+  } else {
+    for (const uint32_t c : {1u, 2u, 3u, 0u}) VO_FeedbackWriteFloat(color[c] / VO_COLOR_ONE);
+  }
+  if (type == GL_3D_COLOR) return;
+  VO_FeedbackWriteFloat(texture->chip.chipS);
+  VO_FeedbackWriteFloat(texture->chip.chipT);
+  VO_FeedbackWriteFloat(texture->texCoord[2]);
+  VO_FeedbackWriteFloat(texture->texCoord[3]);
+}
+
 }  // namespace
 
 void VO_FeedbackWriteFloat(GLfloat value) {
@@ -49,31 +72,23 @@ void VO_FeedbackWriteFloat(GLfloat value) {
 
 void VO_FeedbackWriteVertex(const VO_Vertex* v) {
   const VO_StateBlock& s = vo_liveState;
-  const GLenum type = s.feedbackRecord->type;
-  VO_FeedbackWriteFloat(v->swWindow[0] - s.windowRect[0]);
-  VO_FeedbackWriteFloat(s.windowRect[3] - v->swWindow[1]);
-  if (type == GL_2D) return;
-  VO_FeedbackWriteFloat(v->swWindow[2]);
-  if (type == GL_4D_COLOR_TEXTURE) VO_FeedbackWriteFloat(1.0f);
-  if (type == GL_3D) return;
-  const float* color = v->rasterColor;  // A, R, G, B x 256
-  if ((s.stateFlags & VO_SF_COLOR_INDEX) != 0) {
-    VO_FeedbackWriteFloat(color[1]);
-  } else {
-    for (const uint32_t c : {1u, 2u, 3u, 0u}) VO_FeedbackWriteFloat(color[c] / VO_COLOR_ONE);
-  }
-  if (type == GL_3D_COLOR) return;
-  VO_FeedbackWriteFloat(v->chip.chipS);
-  VO_FeedbackWriteFloat(v->chip.chipT);
-  VO_FeedbackWriteFloat(v->texCoord[2]);
-  VO_FeedbackWriteFloat(v->texCoord[3]);
+  const float window[3] = {v->swWindow[0] - s.windowRect[0], s.windowRect[3] - v->swWindow[1],
+                           v->swWindow[2]};
+  WriteFeedbackVertex(window, v->rasterColor, v);
 }
 
+// The raster position as GL_CURRENT_RASTER_POSITION and GL_CURRENT_RASTER_COLOR report it: its
+// window words stay right when the window moves and follow the bitmap advance, which the
+// screen words of its vertex copy do not.
 void VO_FeedbackRasterToken(GLfloat token) {
   const VO_RasterPos& raster = vo_liveState.rasterPos;
   if (raster.invalid != 0) return;
   VO_FeedbackWriteFloat(token);
-  VO_FeedbackWriteVertex(&raster.vertex);
+  const float* c = raster.color;  // R, G, B, A
+  const float argb[4] = {c[3], (vo_liveState.stateFlags & VO_SF_COLOR_INDEX) != 0 ? raster.index
+                                                                                 : c[0],
+                         c[1], c[2]};
+  WriteFeedbackVertex(raster.vertex.clip, argb, &raster.vertex);
 }
 
 void VO_FeedbackPoint(VO_Vertex* v) {

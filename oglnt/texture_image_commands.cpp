@@ -4,6 +4,8 @@
 
 #include "context.h"
 #include "current_context.h"
+#include "list.h"
+#include "list_stored.h"
 #include "memory.h"
 #include "pixel_convert.h"
 #include "raster_state.h"
@@ -107,38 +109,49 @@ float* Destination(VO_TextureImage* image, int32_t dimensions, int32_t xoffset,
   return image->floatTexels + ((xoffset + image->border) + row * image->width) * image->components;
 }
 
+// Client pixels into a rectangle of the level's float texels; false when the packed copy of
+// the pixels cannot be had.
+bool WriteTexels(VO_Context* context, VO_TextureImage* image, int32_t dimensions,
+                 int32_t xoffset, int32_t yoffset, int32_t width, int32_t height, GLenum format,
+                 GLenum type, const void* pixels) {
+  if (pixels == nullptr || width <= 0 || height <= 0) {
+    return true;
+  }
+  const uint64_t bytes = VO_GetImageSize(width, height, format, type);
+  void* packed = bytes <= VO_MAX_IMAGE_BYTES ? VO_AllocMemory(static_cast<size_t>(bytes)) : nullptr;
+  if (packed == nullptr) {
+    return false;
+  }
+  VO_UnpackImage(context, width, height, format, type, pixels, packed);
+  const int32_t n = image->components;
+  const uint32_t elements = static_cast<uint32_t>(VO_GetFormatComponents(format));
+  float* rowStart = Destination(image, dimensions, xoffset, yoffset);
+  for (int32_t y = 0; y < height; ++y, rowStart += image->width * n) {
+    float* out = rowStart;
+    for (int32_t x = 0; x < width; ++x, out += n) {
+      VO_PixelValue value{};
+      if (type == GL_BITMAP) {
+        VO_UnpackPixelAt(&value, x, y, type, format, width, height, packed);
+      } else {
+        VO_UnpackPixel(&value, (static_cast<uint32_t>(y * width + x)) * elements, type,
+                       format, packed);
+      }
+      StoreTexel(context, image->baseFormat[0], out, &value);
+    }
+  }
+  VO_FreeMemory(packed);
+  return true;
+}
+
 void LoadTexImage(VO_Context* context, VO_Texture* texture, int32_t level, int32_t xoffset,
                   int32_t yoffset, int32_t width, int32_t height, GLenum format, GLenum type,
                   const void* pixels) {
   VO_UnshareTextureImage(context, texture, level);
   VO_TextureImage* image = texture->levels[level].image;
-  if (image->floatTexels == nullptr) {
+  if (image->floatTexels == nullptr ||
+      !WriteTexels(context, image, texture->dimension, xoffset, yoffset, width, height, format,
+                   type, pixels)) {
     return;
-  }
-  if (pixels != nullptr && width > 0 && height > 0) {
-    const uint64_t bytes = VO_GetImageSize(width, height, format, type);
-    void* packed = bytes <= VO_MAX_IMAGE_BYTES ? VO_AllocMemory(static_cast<size_t>(bytes)) : nullptr;
-    if (packed == nullptr) {
-      return;
-    }
-    VO_UnpackImage(context, width, height, format, type, pixels, packed);
-    const int32_t n = image->components;
-    const uint32_t elements = static_cast<uint32_t>(VO_GetFormatComponents(format));
-    float* rowStart = Destination(image, texture->dimension, xoffset, yoffset);
-    for (int32_t y = 0; y < height; ++y, rowStart += image->width * n) {
-      float* out = rowStart;
-      for (int32_t x = 0; x < width; ++x, out += n) {
-        VO_PixelValue value{};
-        if (type == GL_BITMAP) {
-          VO_UnpackPixelAt(&value, x, y, type, format, width, height, packed);
-        } else {
-          VO_UnpackPixel(&value, (static_cast<uint32_t>(y * width + x)) * elements, type,
-                         format, packed);
-        }
-        StoreTexel(context, image->baseFormat[0], out, &value);
-      }
-    }
-    VO_FreeMemory(packed);
   }
   VO_TileTextureImage(image);
 }
@@ -163,7 +176,7 @@ void LoadTexImageFromBuffer(VO_Context* context, VO_Texture* texture, int32_t le
     pixel.redBias = pixel.greenBias = pixel.blueBias = pixel.alphaBias = 0.0f;
     pixel.mapColor = 0;
     const VO_PixelStore pack = pixel.pack;
-    pixel.pack = VO_PixelStore{0, 0, 0, 0, 0, 1};
+    pixel.pack = VO_PACKED_PIXEL_STORE;
     VO_ReadPixelRect(context, x, y, width, height, GL_RGBA, GL_FLOAT, colors);
     pixel = saved;
     pixel.pack = pack;
@@ -216,6 +229,13 @@ void TexImage(VO_Context* context, VO_Texture* texture, GLenum target, GLint lev
                  dimensions == 2 ? height : 1, format, type, pixels);
   }
   context->hooks.validateHook(context);
+}
+
+// An image of the list being compiled that could not be completed: off the list's chain (it
+// was made last, so it is the chain's head) and freed.
+void DropListImage(VO_Context* context, VO_TextureImage* image) {
+  context->compilingList->stored->images = image->nextInList;
+  VO_FreeTextureImage(context, image);
 }
 
 // Refuses a level the chip cannot hold before anything is replaced.
@@ -397,4 +417,33 @@ void VO_CopyTexSubImage2D(GLenum target, GLint level, GLint xoffset, GLint yoffs
 void VO_CopyTexSubImage1D(GLenum target, GLint level, GLint xoffset, GLint x, GLint y,
                           GLsizei width) {
   CopyTexSubImage(target, level, xoffset, 0, x, y, width, 1, 1);
+}
+
+VO_TextureImage* VO_CreateTexImageRecord(VO_Context* context, GLenum internalFormat,
+                                         GLsizei width, GLsizei height, GLint border,
+                                         int32_t dimensions, GLenum format, GLenum type,
+                                         const GLvoid* pixels) {
+  const int32_t rows = dimensions == 2 ? height : 1;
+  if (TooLarge(width - 2 * border, rows - (dimensions == 2 ? 2 * border : 0))) {
+    VO_RecordFirstError(GL_INVALID_VALUE);
+    return nullptr;
+  }
+  VO_TextureImage* image =
+      VO_CreateTextureImage(context, internalFormat, width, rows, border, dimensions);
+  if (image == nullptr) {
+    return nullptr;
+  }
+  // An empty level holds no texels; any other must be complete, tiles and all.
+  if (SizeLevel(image, internalFormat, Sizing::Normal)) {
+    if (!WriteTexels(context, image, dimensions, -border, -border, width, rows, format, type,
+                     pixels) ||
+        VO_TileTextureImage(image) == 0) {
+      DropListImage(context, image);
+      return nullptr;
+    }
+  } else if (image->floatSize != 0) {
+    DropListImage(context, image);
+    return nullptr;
+  }
+  return image;
 }

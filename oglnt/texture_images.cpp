@@ -172,7 +172,7 @@ VO_TextureImage* VO_CreateTextureImage(VO_Context* context, GLenum internalForma
   image->fetch = VO_FetchTexelNone;
   if (VO_StoredList* stored = StoredListOf(context)) {
     image->ownerList = context->compilingList;
-    image->nextInList = static_cast<VO_TextureImage*>(stored->images);
+    image->nextInList = stored->images;
     stored->images = image;
   }
   return image;
@@ -214,15 +214,10 @@ void VO_SetTextureLevel(VO_Context* context, VO_Texture* texture, VO_TextureImag
   texture->log2Largest = lw > lh ? lw : lh;
 }
 
-void VO_UnshareTextureImage(VO_Context* context, VO_Texture* texture, int32_t level) {
-  VO_TextureImage* image = texture->levels[level].image;
-  if (image == nullptr || image->ownerList == nullptr) {
-    VO_SetTextureLevel(context, texture, image, level);
-    return;
-  }
+VO_TextureImage* VO_CopyTextureImage(const VO_TextureImage* image) {
   auto* copy = static_cast<VO_TextureImage*>(VO_AllocMemory(sizeof(VO_TextureImage)));
   if (copy == nullptr) {
-    return;
+    return nullptr;
   }
   *copy = *image;
   copy->ownerList = nullptr;
@@ -244,6 +239,19 @@ void VO_UnshareTextureImage(VO_Context* context, VO_Texture* texture, int32_t le
   }
   if (image->floatTexels != nullptr) {
     copy->floatTexels = static_cast<float*>(duplicate(image->floatTexels, image->floatSize));
+  }
+  return copy;
+}
+
+void VO_UnshareTextureImage(VO_Context* context, VO_Texture* texture, int32_t level) {
+  VO_TextureImage* image = texture->levels[level].image;
+  if (image == nullptr || image->ownerList == nullptr) {
+    VO_SetTextureLevel(context, texture, image, level);
+    return;
+  }
+  VO_TextureImage* copy = VO_CopyTextureImage(image);
+  if (copy == nullptr) {
+    return;
   }
   VO_SetTextureLevel(context, texture, copy, level);
 }

@@ -22,6 +22,9 @@ void VO_SetTextureLevel(VO_Context* context, VO_Texture* texture, VO_TextureImag
                         int32_t level);
 // A list-owned level is replaced by a private copy before it is written.
 void VO_UnshareTextureImage(VO_Context* context, VO_Texture* texture, int32_t level);
+// A private copy of an image (no owning list, no board memory), its texel blocks duplicated as
+// far as memory allows; null when the record cannot be had.
+VO_TextureImage* VO_CopyTextureImage(const VO_TextureImage* image);
 
 float VO_Log2(float x);
 // True when size - 2 x border is 0 or a positive power of two; else GL_INVALID_VALUE.
@@ -62,3 +65,21 @@ void VO_CopyTexSubImage1D(GLenum target, GLint level, GLint xoffset, GLint x, GL
                           GLsizei width);
 void VO_CopyTexSubImage2D(GLenum target, GLint level, GLint xoffset, GLint yoffset, GLint x,
                           GLint y, GLsizei width, GLsizei height);
+
+// ---- Images of display lists -------------------------------------------------------------------
+
+// glTexImage1D or 2D compiled into a list: a level made from the client pixels under the unpack
+// state and tiled, owned by the list being compiled. Null when the level is too large
+// (GL_INVALID_VALUE) or memory ran out (GL_OUT_OF_MEMORY): nothing is then kept.
+VO_TextureImage* VO_CreateTexImageRecord(VO_Context* context, GLenum internalFormat,
+                                         GLsizei width, GLsizei height, GLint border,
+                                         int32_t dimensions, GLenum format, GLenum type,
+                                         const GLvoid* pixels);
+// List opcodes 109 and 110, {level, image}: the image becomes that level of the texture bound
+// to GL_TEXTURE_1D or GL_TEXTURE_2D.
+uint32_t VO_ExecuteTexImage1D(const uint8_t* args);
+uint32_t VO_ExecuteTexImage2D(const uint8_t* args);
+// A list lets go of one of its images. The first texture of the share group whose level holds
+// it takes it over (and frees it later with its levels); any other texture holding it gets a
+// copy of its own. An image no texture holds is freed.
+void VO_ReleaseListTextureImage(VO_Context* context, VO_TextureImage* image);

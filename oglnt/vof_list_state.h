@@ -26,7 +26,7 @@ struct VO_StateCompiler<Opcode, Command, void(Args...)> {
 #define VO_LIST_IF_STATE_SETTER(...)
 #define VO_LIST_IF_STATE_CUSTOM(...)
 #define VO_LIST_IF_STATE_OWN(...)
-#define VO_LIST_IF_STATE_LATER(...)
+#define VO_LIST_IF_STATE_CAPTURED(...)
 
 // VO_CompileLightf, VO_CompileLightfv, ... for every row of kind STATE.
 #define VO_COMPILE_STATE_NAME(opcode, name, command, bytes, kind)          \

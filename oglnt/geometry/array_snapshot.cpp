@@ -37,9 +37,6 @@ constexpr CopyRow kRows[] = {
      Kind::COORDINATE},
 };
 
-// The largest captured element: four floats.
-constexpr uint64_t kLargestElement = 4 * sizeof(float);
-
 uint32_t SizeOf(const CopyRow& row, const VO_ClientArray& live) {
   return row.fixedSize != 0 ? static_cast<uint32_t>(row.fixedSize)
                             : static_cast<uint32_t>(live.size);
@@ -75,8 +72,7 @@ uint32_t CopyFlags(uint32_t enable, const VO_ArraySnapshot& s) {
 VO_ArraySnapshot* VO_SnapshotArrays(uint32_t start, uint32_t count, GLenum mode,
                                     const uint32_t* indices) {
   const VO_StateBlock& live = vo_liveState;
-  // The copies of a count this large could not be sized.
-  if (static_cast<uint64_t>(count) * kLargestElement > UINT32_MAX / 2) {
+  if (count > VO_MAX_SNAPSHOT_ELEMENTS) {
     VO_RecordError(GL_OUT_OF_MEMORY);
     return nullptr;
   }

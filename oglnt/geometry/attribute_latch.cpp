@@ -1,5 +1,7 @@
 #include "geometry/attribute_latch.h"
 
+#include <algorithm>
+
 namespace {
 
 // Copies of whole and partial colour records (A, R, G, B).
@@ -78,6 +80,19 @@ void VO_LatchCurrentAttribs() {
   const uint32_t m = ~s.materialSetMask & s.materialStaleMask & lane;
   if (m != 0) LatchMaterial(m, p, v);
   CopyAttributes(~s.attribSetMask & s.attribStaleMask & lane & ~VO_ATTRIB_MATERIAL, p, v);
+}
+
+void VO_CopyStaleAttribs(uint32_t stale) {
+  if ((stale & VO_ATTRIB_LATCHED) != 0) {
+    VO_LatchCurrentAttribs();
+    return;
+  }
+  const VO_StateBlock& s = vo_liveState;
+  VO_Vertex* vertex = s.currentVertex;
+  const VO_Vertex* previous = s.currentDescriptor->previousVertex;
+  if ((stale & VO_ATTRIB_COLOR) != 0) std::copy_n(previous->chip.color, 4, vertex->chip.color);
+  if ((stale & VO_ATTRIB_NORMAL) != 0) std::copy_n(previous->normal, 3, vertex->normal);
+  if ((stale & VO_ATTRIB_TEXCOORD) != 0) std::copy_n(previous->texCoord, 4, vertex->texCoord);
 }
 
 void VO_LatchArrayAttribs() {

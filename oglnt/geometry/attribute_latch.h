@@ -1,10 +1,8 @@
 // Bringing the record that receives a vertex up to date: attributes that were set for an
 // earlier vertex and are stale in this record's lane are copied from the previous vertex's
 // record, unless they were set again since. Colour, normal and texture coordinates are copied
-// inline; anything rarer (colour index, edge flag, shininess, material) takes the latch.
+// directly; anything rarer (colour index, edge flag, shininess, material) takes the latch.
 #pragma once
-
-#include <algorithm>
 
 #include "geometry/vertex.h"
 #include "state_block.h"
@@ -20,23 +18,18 @@ void VO_LatchCurrentAttribs();
 // mode's lanes.
 void VO_LatchArrayAttribs();
 
+// Copies the attributes `stale` names (the current record's lane, not set since the last
+// vertex) from the previous vertex's record: colour, normal and texture coordinates directly,
+// anything rarer through the latch. Out of line: only the first vertices in each slot after an
+// attribute changes have anything stale.
+void VO_CopyStaleAttribs(uint32_t stale);
+
 // The stale test and copy every vertex routine makes before its vertex hook.
 inline void VO_RefreshStaleAttribs() {
-  VO_StateBlock& s = vo_liveState;
-  VO_Vertex* vertex = s.currentVertex;
+  const VO_StateBlock& s = vo_liveState;
   const uint32_t stale =
-      vertex->laneMask & s.attribStaleMask & (~s.attribSetMask | VO_ATTRIB_MATERIAL);
-  if (stale == 0) {
-    return;
-  }
-  if ((stale & VO_ATTRIB_LATCHED) != 0) {
-    VO_LatchCurrentAttribs();
-    return;
-  }
-  const VO_Vertex* previous = s.currentDescriptor->previousVertex;
-  if ((stale & VO_ATTRIB_COLOR) != 0) std::copy_n(previous->chip.color, 4, vertex->chip.color);
-  if ((stale & VO_ATTRIB_NORMAL) != 0) std::copy_n(previous->normal, 3, vertex->normal);
-  if ((stale & VO_ATTRIB_TEXCOORD) != 0) std::copy_n(previous->texCoord, 4, vertex->texCoord);
+      s.currentVertex->laneMask & s.attribStaleMask & (~s.attribSetMask | VO_ATTRIB_MATERIAL);
+  if (stale != 0) [[unlikely]] VO_CopyStaleAttribs(stale);
 }
 
 // What was set is now current in the record's lane and stale in every other one.

@@ -41,16 +41,19 @@ inline constexpr uint32_t vo_modeSlotMask[10] = {
 // A captured array draw: private, tightly packed copies of the elements it drew, in drawing
 // order, as float arrays (edge flags as bytes), with the words that install them.
 struct VO_ArraySnapshot {
-  uint32_t link;  // the owning list chains its snapshots through it; 0 when made
+  VO_ArraySnapshot* link;  // the owning list chains its snapshots through it; null when made
   GLenum mode;
   uint32_t count;
   VO_ClientArray edgeFlag, texCoord, color, index, normal, vertex;
   uint32_t enable, flags, lanes;
 };
 
+// The most elements a snapshot captures: the copies of four floats each stay below 2 GB.
+inline constexpr uint32_t VO_MAX_SNAPSHOT_ELEMENTS = (UINT32_MAX / 2) / (4 * sizeof(float));
+
 // Captures entries start .. start + count - 1 of `indices` (element numbers) from the live
-// arrays. Null after an allocation failure (GL_OUT_OF_MEMORY recorded) or a count whose copies
-// could not be sized (GL_OUT_OF_MEMORY, nothing allocated).
+// arrays. Null after an allocation failure (GL_OUT_OF_MEMORY recorded) or for a count
+// above VO_MAX_SNAPSHOT_ELEMENTS (GL_OUT_OF_MEMORY, nothing allocated).
 VO_ArraySnapshot* VO_SnapshotArrays(uint32_t start, uint32_t count, GLenum mode,
                                     const uint32_t* indices);
 // Installs the snapshot as the live array state and gives its mode and count. The caller keeps

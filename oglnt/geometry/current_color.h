@@ -6,6 +6,8 @@
 // it. Defined inline here so that the entry stubs, called on every vertex, take the routine in.
 #pragma once
 
+#include <xmmintrin.h>
+
 #include <cstdint>
 
 #include "geometry/attribute_convert.h"
@@ -22,15 +24,13 @@ template <int N, typename T>
     return;
   }
   constexpr auto kColor = VO_AttribKind::COLOR;
-  const float argb[4] = {N == 4 ? VO_AttribComponent<kColor>(v[3]) : 1.0f,
-                         VO_AttribComponent<kColor>(v[0]), VO_AttribComponent<kColor>(v[1]),
-                         VO_AttribComponent<kColor>(v[2])};
-  float* color = s.currentVertex->chip.color;
-#pragma GCC unroll 4
-  for (int i = 0; i < 4; ++i) {
-    s.currentColor[i] = argb[i];
-    color[i] = argb[i] * VO_COLOR_ONE;
-  }
+  // A, R, G, B in one register: stored as they are, and scaled for the record.
+  const __m128 argb = _mm_setr_ps(N == 4 ? VO_AttribComponent<kColor>(v[3]) : 1.0f,
+                                  VO_AttribComponent<kColor>(v[0]),
+                                  VO_AttribComponent<kColor>(v[1]),
+                                  VO_AttribComponent<kColor>(v[2]));
+  _mm_storeu_ps(s.currentColor, argb);
+  _mm_storeu_ps(s.currentVertex->chip.color, _mm_mul_ps(argb, _mm_set1_ps(VO_COLOR_ONE)));
   if (s.colorMaterialHook != nullptr) s.colorMaterialHook();
   s.attribSetMask |= s.colorAttribBit;
 }

@@ -62,7 +62,7 @@ void VO_XformEmitSnapped() {
     VO_HandOverToBatch(false);
     return;
   }
-  VO_EmitCachedColorPacket(position.x, position.y, position.depth);
+  VO_EmitCachedColorPacket(VO_WindowRows(position));
 }
 
 // The colour is compared, and the masks latched, for the first three vertices; the colour
@@ -104,9 +104,9 @@ void VO_EmitSnappedVertexRun(const float* run) {
       VO_HandOverToBatch(false);
     } else if (early || setsReached != kStripSets) {
       setsReached |= 1u << s.currentDescriptor->registerSetIndex;
-      VO_EmitCachedColorPacket(position.x, position.y, position.depth);
+      VO_EmitCachedColorPacket(VO_WindowRows(position));
     } else {
-      VO_EmitPositionPacket(position.x, position.y, position.depth);
+      VO_EmitPositionPacket(VO_WindowRows(position));
     }
     StepRing();
   }

@@ -8,11 +8,14 @@
 
 #include "geometry/attribute_forms.h"
 #include "geometry/attribute_latch.h"
+#include "geometry/vertex_hook_steps.h"
+#include "geometry/vertex_hooks.h"
 #include "gl11.h"
 #include "state_block.h"
 
 // Everything about the primitive comes from the ring: the record takes the coordinates and
-// any stale attributes, the hook draws, the ring steps.
+// any stale attributes, the hook draws, the ring steps. The most common hook, the affine
+// combined emitter, is taken in whole rather than called.
 template <int N>
 [[gnu::always_inline]] inline void VO_EnterVertex(float x, float y, float z, float w) {
   VO_StateBlock& s = vo_liveState;
@@ -27,6 +30,8 @@ template <int N>
   VO_RefreshStaleAttribs();
   if constexpr (N == 4) {
     s.vertex4Hook();
+  } else if (s.vertexHook == VO_XformEmitAffine) {
+    VO_TransformAndEmit<false, false>(x, y, z);
   } else {
     s.vertexHook();
   }
@@ -46,10 +51,12 @@ template <int N, typename T>
 static_assert(VO_ArgumentBytes<GLshort, 2> == 4 && VO_ArgumentBytes<GLshort, 3> == 8 &&
               VO_ArgumentBytes<GLdouble, 4> == 32);
 
-#define VO_VERTEX_FORMS(type, suffix)                                      \
-  VO_ATTRIB_FORMS_2_AS(inline, VO_FastVertex2##suffix, type, VO_EnterVertex) \
-  VO_ATTRIB_FORMS_3_AS(inline, VO_FastVertex3##suffix, type, VO_EnterVertex) \
-  VO_ATTRIB_FORMS_4_AS(inline, VO_FastVertex4##suffix, type, VO_EnterVertex)
+// Taken in whole by the entry stubs, whose only work they are.
+#define VO_VERTEX_ROUTINE [[gnu::always_inline]] inline
+#define VO_VERTEX_FORMS(type, suffix)                                                 \
+  VO_ATTRIB_FORMS_2_AS(VO_VERTEX_ROUTINE, VO_FastVertex2##suffix, type, VO_EnterVertex) \
+  VO_ATTRIB_FORMS_3_AS(VO_VERTEX_ROUTINE, VO_FastVertex3##suffix, type, VO_EnterVertex) \
+  VO_ATTRIB_FORMS_4_AS(VO_VERTEX_ROUTINE, VO_FastVertex4##suffix, type, VO_EnterVertex)
 
 VO_VERTEX_FORMS(GLfloat, f)
 VO_VERTEX_FORMS(GLdouble, d)
@@ -57,3 +64,4 @@ VO_VERTEX_FORMS(GLint, i)
 VO_VERTEX_FORMS(GLshort, s)
 
 #undef VO_VERTEX_FORMS
+#undef VO_VERTEX_ROUTINE

@@ -1,6 +1,7 @@
 // The steps the fast vertex hooks share: room in the command buffer, the transform rows of the
 // composite matrix, the hand-over to the batch path, the accept step of the table hooks, and
-// the colour-cached packet of the combined emitters. For the hook files only.
+// the colour-cached packet of the combined emitters. For the hook files and the vertex
+// routines.
 #pragma once
 
 #include <emmintrin.h>
@@ -9,6 +10,7 @@
 #include <bit>
 #include <cstdint>
 
+#include "geometry/attribute_latch.h"
 #include "geometry/clip_limit_test.h"
 #include "geometry/vertex.h"
 #include "geometry/vertex_packets.h"
@@ -45,15 +47,22 @@ struct VO_HookPosition {
   bool inside;
 };
 
+// A window position in lanes 0-2 of `rows` (lane 3 is scratch), and whether it passed the
+// clip limits.
+struct VO_HookWindow {
+  __m128 rows;
+  bool inside;
+};
+
 // Affine: x, y and z of the composite with w = 1, all three tested. The rows are taken at
 // once, a column a step: each lane makes the products and sums of VO_CompositeRow in its
-// order, so the results are the same bits; the fourth lane is left unused.
-inline VO_HookPosition VO_TransformAffine(const float* object) {
+// order, so the results are the same bits.
+inline VO_HookWindow VO_TransformAffineRows(float x, float y, float z) {
   const float* limits = vo_liveState.clipLimits;
   const float* m = vo_liveState.compositeMatrix;
-  __m128 rows = _mm_mul_ps(_mm_loadu_ps(m), _mm_set1_ps(object[0]));
-  rows = _mm_add_ps(rows, _mm_mul_ps(_mm_loadu_ps(m + 4), _mm_set1_ps(object[1])));
-  rows = _mm_add_ps(rows, _mm_mul_ps(_mm_loadu_ps(m + 8), _mm_set1_ps(object[2])));
+  __m128 rows = _mm_mul_ps(_mm_loadu_ps(m), _mm_set1_ps(x));
+  rows = _mm_add_ps(rows, _mm_mul_ps(_mm_loadu_ps(m + 4), _mm_set1_ps(y)));
+  rows = _mm_add_ps(rows, _mm_mul_ps(_mm_loadu_ps(m + 8), _mm_set1_ps(z)));
   rows = _mm_add_ps(rows, _mm_loadu_ps(m + 12));
   // The clip-limit test of clip_limit_test.h on the three lanes at once: the lower limits
   // x, y, z min from words 0, 2, 4 of the limits, the upper ones from words 1, 3, 5.
@@ -63,9 +72,20 @@ inline VO_HookPosition VO_TransformAffine(const float* object) {
   const __m128i high = _mm_castps_si128(_mm_shuffle_ps(limits0123, limits2345, _MM_SHUFFLE(3, 3, 3, 1)));
   const __m128i bits = _mm_castps_si128(rows);
   const __m128i outside = _mm_or_si128(_mm_cmpgt_epi32(low, bits), _mm_cmpgt_epi32(bits, high));
+  return {rows, (_mm_movemask_ps(_mm_castsi128_ps(outside)) & 7) == 0};
+}
+
+// The same as three floats.
+inline VO_HookPosition VO_TransformAffine(const float* object) {
+  const VO_HookWindow t = VO_TransformAffineRows(object[0], object[1], object[2]);
   alignas(16) float window[4];
-  _mm_store_ps(window, rows);
-  return {window[0], window[1], window[2], (_mm_movemask_ps(_mm_castsi128_ps(outside)) & 7) == 0};
+  _mm_store_ps(window, t.rows);
+  return {window[0], window[1], window[2], t.inside};
+}
+
+// A window position as the emitters store it: x, y and depth in lanes 0-2.
+inline __m128 VO_WindowRows(const VO_HookPosition& position) {
+  return _mm_setr_ps(position.x, position.y, position.depth, 0.0f);
 }
 
 // Perspective: x and y divided by the clip w and the depth linear in w; w is tested, not the
@@ -118,17 +138,22 @@ inline void VO_StoreWords4(void* words, __m128i value) {
   _mm_storeu_si128(static_cast<__m128i*>(words), value);
 }
 
+// The last four words of a vertex packet: x, y and depth (lanes 0-2 of `window`) and the kick.
+// The four lanes are stored at once; the kick word then replaces the scratch lane.
+inline void VO_PutWindowAndKick(uint32_t* kickWord, __m128 window, uint32_t control) {
+  _mm_storeu_ps(reinterpret_cast<float*>(kickWord - 3), window);
+  *kickWord = control;
+}
+
 // The short packet alone: x, y, depth and the kick to the register set's x register.
-[[gnu::always_inline]] inline void VO_EmitPositionPacket(float x, float y, float depth) {
+[[gnu::always_inline]] inline void VO_EmitPositionPacket(__m128 window) {
   VO_StateBlock& s = vo_liveState;
   const VO_SlotDescriptor* descriptor = s.currentDescriptor;
+  const uint32_t control = *descriptor->controlWord;
   uint32_t* data = s.cmdWrite + 1;
   s.cmdWrite += s.vertexStride / 2;
   VO_AppendPacketHeader(data, descriptor->registerSet + VO_VTX_X, 4);
-  data[0] = VO_WordOf(x);
-  data[1] = VO_WordOf(y);
-  data[2] = VO_WordOf(depth);
-  data[3] = *descriptor->controlWord;
+  VO_PutWindowAndKick(data + 3, window, control);
 }
 
 // The plain colour packet of the combined emitters: a short packet to the x register when the
@@ -136,16 +161,17 @@ inline void VO_StoreWords4(void* words, __m128i value) {
 // then remembers. Under flat shading every vertex is compared with the first entry. The state
 // words are read before any packet word is written, which the compiler could not otherwise
 // tell apart from them.
-[[gnu::always_inline]] inline void VO_EmitCachedColorPacket(float x, float y, float depth) {
+[[gnu::always_inline]] inline void VO_EmitCachedColorPacket(__m128 window) {
   VO_StateBlock& s = vo_liveState;
   const VO_SlotDescriptor* descriptor = s.currentDescriptor;
   const bool flat = (s.stateFlags & VO_SF_FLAT) != 0;
   uint32_t* cached = s.colorCache[flat ? 0 : descriptor->registerSetIndex];
   const __m128i color = VO_LoadWords4(s.currentVertex->chip.color);
   if (VO_SameWords4(color, VO_LoadWords4(cached))) {
-    VO_EmitPositionPacket(x, y, depth);
+    VO_EmitPositionPacket(window);
     return;
   }
+  const uint32_t control = *descriptor->controlWord;
   uint32_t* kickWord = s.cmdWrite + s.vertexKickIndex;
   uint32_t* data = kickWord - (VO_SLOT_PLAIN_WORDS - 1);
   s.cmdWrite += s.vertexStride;
@@ -153,6 +179,29 @@ inline void VO_StoreWords4(void* words, __m128i value) {
                         VO_SLOT_PLAIN_WORDS);
   VO_StoreWords4(cached, color);
   VO_StoreWords4(data, color);
-  VO_PutWindowWords(kickWord, x, y, depth);
-  *kickWord = *descriptor->controlWord;
+  VO_PutWindowAndKick(kickWord, window, control);
+}
+
+// The combined emitters: space check, latch, transform, clip test, the lighting hook for the
+// Lit forms, and the colour-cached packet. x, y and z are the current record's: the vertex
+// routines, which take the affine form in whole, pass the coordinates they just stored.
+template <bool kPerspective, bool kLit>
+[[gnu::always_inline]] inline void VO_TransformAndEmit(float x, float y, float z) {
+  VO_StateBlock& s = vo_liveState;
+  VO_MakeRoomForHookVertex();
+  VO_LatchAttribMasks(s.currentVertex->laneMask);
+  VO_HookWindow t;
+  if constexpr (kPerspective) {
+    const float object[3] = {x, y, z};
+    const VO_HookPosition position = VO_TransformPerspective(object);
+    t = {VO_WindowRows(position), position.inside};
+  } else {
+    t = VO_TransformAffineRows(x, y, z);
+  }
+  if (!t.inside) [[unlikely]] {
+    VO_HandOverToBatch(true);
+    return;
+  }
+  if constexpr (kLit) s.vertexStages[2]();
+  VO_EmitCachedColorPacket(t.rows);
 }

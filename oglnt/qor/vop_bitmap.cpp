@@ -12,6 +12,7 @@
 #include "geometry/validation.h"
 #include "geometry/vertex.h"
 #include "geometry/vertex_packets.h"
+#include "list_opcodes.h"
 #include "memory.h"
 #include "pixel_clip.h"
 #include "render_mode.h"
@@ -153,12 +154,9 @@ void VO_DrawBitmap(GLsizei width, GLsizei height, GLfloat xorig, GLfloat yorig, 
   if (s.renderMode == GL_FEEDBACK) {
     VO_FeedbackRasterToken(static_cast<GLfloat>(GL_BITMAP_TOKEN));
   }
-  // The advance moves both forms of the position: the window words and the screen words that
-  // feedback reads.
+  // The raster position lives in the window words of its vertex copy.
   raster.vertex.clip[0] += xmove;
   raster.vertex.clip[1] += ymove;
-  raster.vertex.swWindow[0] += xmove;
-  raster.vertex.swWindow[1] -= ymove;
   if (s.renderMode != GL_RENDER) {
     return;
   }
@@ -184,4 +182,8 @@ void VO_DrawBitmap(GLsizei width, GLsizei height, GLfloat xorig, GLfloat yorig, 
 void VO_Bitmap(GLsizei width, GLsizei height, GLfloat xorig, GLfloat yorig, GLfloat xmove,
                GLfloat ymove, const GLubyte* bits) {
   VO_DrawBitmap(width, height, xorig, yorig, xmove, ymove, bits, false);
+}
+
+uint32_t VO_ExecuteBitmapPrepared(const uint8_t* args) {
+  return vo_listSizeTable[VO_OP_BITMAP_PREPARED](args);
 }

@@ -20,3 +20,15 @@ void VO_DrawBitmapByEscape(int32_t lsbFirst, int32_t width, int32_t height, int3
                            int32_t xOffset, int32_t yOffset, const GLubyte* bits, bool prepacked);
 void VO_DrawBitmapByPoints(int32_t lsbFirst, int32_t width, int32_t height, int32_t x, int32_t y,
                            int32_t xOffset, int32_t yOffset, const GLubyte* bits, bool prepacked);
+
+// The six scalars of glBitmap in call order, as a display list's bitmap record holds them
+// ahead of the bits.
+struct VO_BitmapRecord {
+  int32_t width, height;
+  float xorig, yorig, xmove, ymove;
+};
+static_assert(sizeof(VO_BitmapRecord) == 24);
+
+// List opcode 211: no compiled list holds it; it performs nothing and steps over a record laid
+// out as a bitmap record.
+uint32_t VO_ExecuteBitmapPrepared(const uint8_t* args);

@@ -93,6 +93,7 @@ void Line(VO_Vertex* a, VO_Vertex* b) {
   End e[2];
   const VO_Vertex* in[2] = {a, b};
   const float* colors[2] = {colorA, colorB};
+  const float lod = F.textured ? VO_SwPrimitiveLod() : 0.0f;
   for (int i = 0; i < 2; ++i) {
     const VO_Vertex* v = in[i];
     e[i].X = VO_SwTrunc((double{v->swWindow[0]} - 0.5) * 16.0);
@@ -101,7 +102,7 @@ void Line(VO_Vertex* a, VO_Vertex* b) {
     EndColor<F>(e[i], colors[i], v->swFog, fog);
     e[i].tex[kS] = VO_SwVertexS(v) * 65536.0f;
     e[i].tex[kT] = VO_SwVertexT(v) * 65536.0f;
-    e[i].tex[kLod] = VO_SwVertexLod(v);
+    e[i].tex[kLod] = lod;
     e[i].tex[kFog] = std::clamp(v->swFog, 0.0f, 255.0f);
   }
   const int64_t dx = std::llabs(e[1].X - e[0].X);

@@ -49,7 +49,7 @@ void Square(VO_Vertex* v) {
     color = VO_SwColorWord(Rounded(v->rasterColor[0]), 0, 0, 0);
     for (int c = 0; c < 3; ++c) fragment[c] = Rounded(v->rasterColor[c + 1]);
     tex = {VO_SwTrunc(double{VO_SwVertexS(v)} * 65536.0),
-           VO_SwTrunc(double{VO_SwVertexT(v)} * 65536.0), VO_SwTrunc(VO_SwVertexLod(v))};
+           VO_SwTrunc(double{VO_SwVertexT(v)} * 65536.0), VO_SwTrunc(VO_SwPrimitiveLod())};
     fog = std::clamp(v->swFog, 0.0f, 255.0f);
   } else {
     VO_SwClampColor(v);

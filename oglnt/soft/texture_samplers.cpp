@@ -18,14 +18,11 @@ struct SwTexture {
 };
 SwTexture vo_swTexFilter = {};
 
-// The texture's largest log2 side: the index of its smallest level.
-int32_t Smallest() {
-  return std::clamp(vo_swTexFilter.texture->log2Largest, 0,
-                    static_cast<int32_t>(VO_TEXTURE_LEVELS) - 1);
-}
-
 // Level L - n with n held to 0..L, so that no level outside the table is read.
-int32_t LevelFrom(int32_t n) { return Smallest() - std::clamp(n, 0, Smallest()); }
+int32_t LevelFrom(int32_t n) {
+  const int32_t smallest = VO_SwSmallestLevel();
+  return smallest - std::clamp(n, 0, smallest);
+}
 
 const VO_TextureImage* Image(int32_t level) {
   return vo_swTexFilter.texture->levels[level].image;
@@ -117,6 +114,12 @@ const VO_Texture* VO_SwCurrentTexture() {
   return vo_swTexFilter.params != nullptr ? vo_swTexFilter.texture : nullptr;
 }
 const VO_TexParams* VO_SwCurrentParams() { return vo_swTexFilter.params; }
+
+int32_t VO_SwSmallestLevel() {
+  if (vo_swTexFilter.texture == nullptr) return 0;
+  return std::clamp(vo_swTexFilter.texture->log2Largest, 0,
+                    static_cast<int32_t>(VO_TEXTURE_LEVELS) - 1);
+}
 
 int32_t VO_SwExpandTexelField(int32_t coordinate, int32_t log2Size, GLenum wrap) {
   const int32_t n = std::clamp(log2Size, 0, 16);

@@ -65,3 +65,5 @@ void VO_SwTexEnvBlendPixels(int32_t count);
 // The recorded texture (null while none is recorded) and its parameters.
 const VO_Texture* VO_SwCurrentTexture();
 const VO_TexParams* VO_SwCurrentParams();
+// The recorded texture's largest log2 side, the index of its smallest level (0 without one).
+int32_t VO_SwSmallestLevel();

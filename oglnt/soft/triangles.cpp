@@ -107,6 +107,7 @@ void Prepare(VO_Vertex* const in[3], Work w[3], bool fog) {
       std::copy_n(provoking->rasterColor, 4, flat);
     }
   }
+  const float lod = F.textured ? VO_SwPrimitiveLod() : 0.0f;
   for (int i = 0; i < 3; ++i) {
     const VO_Vertex* v = in[i];
     Work& o = w[i];
@@ -124,7 +125,7 @@ void Prepare(VO_Vertex* const in[3], Work w[3], bool fog) {
     if (F.textured) {
       o.a[kS] = VO_SwVertexS(v) * 65536.0f;
       o.a[kT] = VO_SwVertexT(v) * 65536.0f;
-      o.a[kLod] = VO_SwVertexLod(v);
+      o.a[kLod] = lod;
       o.a[kFog] = v->swFog;
     }
   }

@@ -444,6 +444,30 @@ TEST_F(ChipRasterTest, SmoothColoursMeetTheVertices) {
   EXPECT_EQ(At(30, 0), 0xFF808000u);  // halfway: 128 of 256
 }
 
+// A colour word is stored as its integer part, 256 and above saturating at 255: the driver's
+// 1.0 (256) and its software fragments' 8-bit channels (255 for 1.0) both give 255, and a
+// word just below a whole number is not rounded up.
+TEST_F(ChipRasterTest, ColourWordsAreStoredAsTheirIntegerPart) {
+  struct Case {
+    float a, r, g, b;
+    uint32_t pixel;
+  };
+  const Case cases[] = {
+      {256.0f, 255.0f, 128.0f, 64.0f, 0xFFFF8040u},
+      {255.5f, 127.99f, 0.99f, 300.0f, 0xFF7F00FFu},
+      {-3.0f, 1.0f, 17.5f, 254.999f, 0x000111FEu},
+  };
+  for (const Case& c : cases) {
+    board::ChainBuilder builder = Builder();
+    const std::vector<uint32_t> words = {Word(c.a), Word(c.r), Word(c.g), Word(c.b),
+                                         Word(kWindow.left + 3.5f), Word(kWindow.top + 4.5f),
+                                         Word(0.5f), VO_KICK_POINT};
+    builder.Vertex(VO_REG_VERTEX_SET0, words);
+    Send(builder);
+    EXPECT_EQ(At(3, 4), c.pixel) << std::hex << c.pixel;
+  }
+}
+
 TEST_F(ChipRasterTest, FlatAliasColourPaintsTheWholePrimitive) {
   board::ChainBuilder builder = Builder();
   Vertex(builder, 0, {0.5f, 0.5f}, 0.5f, {255, 255, 0, 0}, 0, true);

@@ -197,11 +197,9 @@ TEST_F(BitmapTest, FeedbackWritesTheTokenAndTheRasterPositionAndDrawsNothing) {
   const size_t before = BitmapEscapes();
   Gl<VO_CMD_Bitmap>()(8, 8, 0, 0, 4.0f, 1.0f, kPattern);
   EXPECT_EQ(Gl<VO_CMD_RenderMode>()(GL_RENDER), 4);
-  // The position before the advance.
-  EXPECT_EQ(buffer[0], 1796.0f);
-  EXPECT_EQ(buffer[1], at[0]);
-  EXPECT_NEAR(buffer[2], at[1], 1.0f);
-  EXPECT_EQ(buffer[3], at[2]);
+  // The position before the advance, as GL_CURRENT_RASTER_POSITION reports it.
+  EXPECT_EQ(std::vector<float>(buffer, buffer + 4),
+            (std::vector<float>{1796.0f, at[0], at[1], at[2]}));
   EXPECT_EQ(Raster()[0], at[0] + 4.0f);
   EXPECT_EQ(BitmapEscapes(), before);
   ExpectPattern(-100, -100);
@@ -213,6 +211,20 @@ TEST_F(BitmapTest, FeedbackWritesTheTokenAndTheRasterPositionAndDrawsNothing) {
   Gl<VO_CMD_RenderMode>()(GL_RENDER);
   EXPECT_EQ(Raster()[0], at[0] + 8.0f);
   ExpectPattern(-100, -100);
+}
+
+// A new context's raster position is window (0, 0, 0) with colour (1, 1, 1, 1); after an
+// advance the token carries the moved position.
+TEST_F(BitmapTest, FeedbackOfANewContextsRasterPositionAndAfterAnAdvance) {
+  GLfloat buffer[16] = {};
+  Gl<VO_CMD_FeedbackBuffer>()(16, GL_3D_COLOR, buffer);
+  Gl<VO_CMD_RenderMode>()(GL_FEEDBACK);
+  Gl<VO_CMD_Bitmap>()(8, 8, 0, 0, 4.5f, 2.25f, kPattern);
+  Gl<VO_CMD_Bitmap>()(8, 8, 0, 0, 0, 0, kPattern);
+  EXPECT_EQ(Gl<VO_CMD_RenderMode>()(GL_RENDER), 16);
+  EXPECT_EQ(std::vector<float>(buffer, buffer + 16),
+            (std::vector<float>{1796.0f, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f,  //
+                                1796.0f, 4.5f, 2.25f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f}));
 }
 
 TEST_F(BitmapTest, ErrorsNeitherDrawNorMove) {

@@ -12,6 +12,7 @@
 #include "board/simulated_board.h"
 #include "exports.h"
 #include "gl_context_fixture.h"
+#include "state_block.h"
 
 namespace {
 
@@ -176,6 +177,29 @@ TEST_F(ContextSwitchTest, AfterDeletingItsCurrentContextTheApplicationsCallsDoNo
   ASSERT_TRUE(MakeCurrent(a, kRgbaPlain));
   EXPECT_TRUE(Delete(a));
   ExpectCallsDoNothing();
+}
+
+// The vertex entries take the fast path straight to the live block: deleted between glBegin and
+// glEnd, the context leaves its values there, and the colours and vertices that follow must
+// neither change them nor write into the thread's command buffer.
+TEST_F(ContextSwitchTest, DeletedBetweenBeginAndEndTheFollowingVerticesDoNothing) {
+  VO_Context* a = Create(kRgbaPlain);
+  ASSERT_TRUE(MakeCurrent(a, kRgbaPlain));
+  Gl<VO_CMD_Begin>()(GL_TRIANGLES);
+  Gl<VO_CMD_Color3f>()(0.0f, 1.0f, 0.0f);
+  Gl<VO_CMD_Vertex2f>()(10.0f, 10.0f);
+  EXPECT_TRUE(Delete(a));
+  const size_t draws = Board().records().draws.size();
+  const uint32_t* write = vo_liveState.cmdWrite;
+  const float green = vo_liveState.currentColor[2];
+  Gl<VO_CMD_Color3f>()(1.0f, 0.0f, 0.0f);
+  Gl<VO_CMD_Vertex3f>()(30.0f, 10.0f, 0.0f);
+  Gl<VO_CMD_Vertex2f>()(10.0f, 30.0f);
+  Gl<VO_CMD_End>()();
+  EXPECT_EQ(vo_liveState.cmdWrite, write);
+  EXPECT_EQ(vo_liveState.currentColor[2], green);
+  ExpectCallsDoNothing();
+  EXPECT_EQ(Board().records().draws.size(), draws);
 }
 
 }  // namespace

@@ -93,4 +93,25 @@ class GlDrawWorld : public core_test::BoardWorld {
   size_t seen_ = 0;
 };
 
+// The window cleared to opaque black and a blend pair the chip lacks, (GL_DST_ALPHA, GL_ZERO),
+// enabled: primitives go through the software rasterizer, and over the destination alpha of
+// 1.0 they leave the source exactly.
+class SoftPathWorld : public GlDrawWorld {
+ protected:
+  void SetUp() override {
+    GlDrawWorld::SetUp();
+    if (HasFatalFailure()) return;
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_DST_ALPHA, GL_ZERO);
+    TakeDraws();
+  }
+  // The board's back buffer word (the double-buffered window draws there) at screen pixel (x, y).
+  uint32_t Picture(int x, int y) {
+    glFlush();
+    return core_test::Board().FindDrawable(window.hwnd)->Get(board::Plane::Back, x, y);
+  }
+};
+
 }  // namespace gl_test

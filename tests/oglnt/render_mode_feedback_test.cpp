@@ -198,7 +198,8 @@ TEST_F(FeedbackTest, ARasterTokenCarriesTheRasterPositionOnlyWhileItIsValid) {
   VO_FeedbackRasterToken(VO_BITMAP_TOKEN);
   Gl<VO_CMD_RasterPos2f>()(-50.0f, 60.0f);  // outside the window: invalid
   VO_FeedbackRasterToken(VO_DRAW_PIXEL_TOKEN);
-  ExpectStream(Stop(), {VO_BITMAP_TOKEN, 50, 60 + kY, 0.5f, 0, 1, 0, 1});
+  // The position as GL_CURRENT_RASTER_POSITION reports it: y is 1.0 below the vertex's.
+  ExpectStream(Stop(), {VO_BITMAP_TOKEN, 50, 60 + kY - 1.0f, 0.5f, 0, 1, 0, 1});
 }
 
 // ---- Errors ------------------------------------------------------------------------------

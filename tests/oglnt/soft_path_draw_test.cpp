@@ -14,17 +14,8 @@ using board::Primitive;
 using gl_test::Drawn;
 using gl_test::FloatOf;
 
-class SoftPathDrawTest : public gl_test::GlDrawWorld {
+class SoftPathDrawTest : public gl_test::SoftPathWorld {
  protected:
-  void SetUp() override {
-    GlDrawWorld::SetUp();
-    if (HasFatalFailure()) return;
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_DST_ALPHA, GL_ZERO);
-    TakeDraws();
-  }
   // The window pixels the points lit, and checks that nothing but points was drawn.
   static std::set<std::pair<int, int>> Lit(const std::vector<Drawn>& drawn) {
     std::set<std::pair<int, int>> pixels;
@@ -36,11 +27,6 @@ class SoftPathDrawTest : public gl_test::GlDrawWorld {
       EXPECT_TRUE(fresh) << "each pixel once";
     }
     return pixels;
-  }
-  // The board's back buffer word (the double-buffered window draws there) at screen pixel (x, y).
-  uint32_t Picture(int x, int y) {
-    glFlush();
-    return core_test::Board().FindDrawable(window.hwnd)->Get(board::Plane::Back, x, y);
   }
 };
 
@@ -65,9 +51,9 @@ TEST_F(SoftPathDrawTest, ATriangleFanReachesTheBoardAsPointsWithTheSourceColour)
   }
   // The picture holds the points where they were sent and nothing elsewhere.
   const auto [x, y] = *lit.begin();
-  // The board scales every point colour by 255/256 (its vertex colours run 0..256), so the
-  // fragment's 255 shows as 254.
-  EXPECT_EQ(Picture(x, y) & 0xFFFFFF, 0xFE8040u);
+  // The chip stores a colour word's integer part (256 saturating at 255): the fragment's 255,
+  // 128 and 64 show as sent.
+  EXPECT_EQ(Picture(x, y) & 0xFFFFFF, 0xFF8040u);
   EXPECT_EQ(Picture(2, 2) & 0xFFFFFF, 0u);
 }
 

@@ -103,6 +103,30 @@ TEST_F(TexturingTest, CoordinatesWrapOrClampToTexelIndexes) {
   EXPECT_EQ(VO_SwExpandTexelField(0x18000, 3, GL_REPEAT), 4);
 }
 
+// The chip's level-of-detail word, a float of 2^(lambda - 56) with the budget in its low four
+// bits, becomes the samplers' 8.8 level counted from the smallest level (6 here).
+TEST_F(TexturingTest, TheChipsLevelWordBecomesTheSamplersLevel) {
+  struct Case {
+    uint32_t word;
+    float level;
+    const char* what;
+  };
+  const Case cases[] = {
+      {0x23800005, 6 * 256, "2^-56: lambda 0, level 0"},
+      {0x24000005, 5 * 256, "2^-55: lambda 1"},
+      {0x23C00003, 6 * 256 - 128, "1.5 x 2^-56: lambda 0.5"},
+      {0x25800005, 2 * 256, "lambda 4"},
+      {0x26800005, 0, "lambda 6: the smallest level"},
+      {0x27000005, 0, "beyond the smallest level"},
+      {0x00000005, 6 * 256, "the budget alone: magnified"},
+      {0x20000005, 6 * 256, "magnified"},
+      {0xA3800005, 6 * 256, "negative: magnified"},
+      {0x7F800005, 0, "infinite: minified past every level"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(VO_SwLodFromChipWord(c.word, 6), c.level) << c.what;
+  EXPECT_EQ(VO_SwLodFromChipWord(0x24000005, 0), 0.0f) << "a texture of one level";
+}
+
 TEST_F(TexturingTest, TexelsAreFoundInTheTiledLayout) {
   // A 16 x 16 level of 32-bit texels is two tiles across: (row 0, column 8) is word 128.
   std::vector<uint32_t> block(256, 0);
