@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "context_hooks.h"
+#include "current_context.h"
 #include "device.h"
 #include "escape_guards.h"
 #include "escape_send.h"
@@ -15,6 +16,7 @@
 #include "list_opcodes.h"
 #include "memory.h"
 #include "pixel_clip.h"
+#include "qor/vop_pixel_output.h"
 #include "render_mode.h"
 #include "state_block.h"
 #include "state_words.h"
@@ -78,7 +80,8 @@ void VO_DrawBitmapByEscape(int32_t lsbFirst, int32_t width, int32_t height, int3
   packet.color = color;
   packet.sharedInfo = s.sharedInfo;
   packet.bits = VO_ClientAddress(bits);
-  if (VO_CanDrawBitmap(&packet)) {
+  // After glDrawBuffer(GL_NONE) the escape would still write the colour buffer.
+  if (VO_WritesColor(vo_currentContext) && VO_CanDrawBitmap(&packet)) {
     VO_SendEscape(VO_DcRoute::Current, nullptr, packet);
     VO_EscapeDone();
     // The software blend's host copy no longer matches the frame buffer.

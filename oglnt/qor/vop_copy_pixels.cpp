@@ -65,7 +65,7 @@ void SendCopy(VO_CopyPixelsPacket packet, uint32_t drawCode) {
 // edges. dx, dy: the screen column and row of the first source pixel's destination.
 void BoardCopy(VO_Context* context, int64_t x, int64_t y, int64_t width, int64_t height,
                int64_t dx, int64_t dy) {
-  if (context->requestedDrawBuffer == GL_NONE) return;
+  if (!VO_WritesColor(context)) return;
   const uint32_t drawCode = VO_DrawBufferCode(context->drawBufferMode, context->doubleBuffered != 0);
   if (drawCode != VO_DRAW_FRONT && drawCode != VO_DRAW_BACK && drawCode != VO_DRAW_BOTH) return;
   const VO_PixelClipBox clip = VO_GetPixelClip();

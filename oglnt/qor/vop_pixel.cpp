@@ -58,6 +58,7 @@ struct Image {
 // transfer (its values only clamped).
 void WriteVisible(VO_Context* context, const Image& image, int64_t x0, int64_t y0,
                   const Visible& v, bool transfer) {
+  if (!VO_WritesColor(context)) return;
   const auto columns = static_cast<int32_t>(v.col1 - v.col0);
   const auto rows = static_cast<int32_t>(v.row1 - v.row0);
   auto* words = static_cast<uint32_t*>(

@@ -29,6 +29,10 @@ double FirstPixel(double edge) { return std::ceil(edge + 0.5) - 1.0; }
 
 }  // namespace
 
+bool VO_WritesColor(const VO_Context* context) {
+  return context->requestedDrawBuffer != GL_NONE;
+}
+
 uint32_t VO_RasterDepthWord() {
   const double z = std::clamp(double{vo_liveState.rasterPos.vertex.clip[2]}, 0.0, 1.0);
   return static_cast<uint32_t>(std::nearbyint(z * kDepthMaximum));
@@ -107,6 +111,7 @@ VO_ZoomedImage::VO_ZoomedImage(VO_Context* context, int32_t width, int32_t heigh
     ready_ = context->pointStore != nullptr;
     return;
   }
+  if (!VO_WritesColor(context)) return;
   output->words = static_cast<uint32_t*>(VO_AllocZeroed(
       static_cast<size_t>(output->width) * static_cast<size_t>(output->height), 4));
   ready_ = output->words != nullptr;

@@ -332,6 +332,18 @@ TEST_F(PixelsTest, PixelsWrittenAfterAClearStay) {
   }
 }
 
+TEST_F(PixelsTest, WithoutADrawBufferNothingIsWritten) {
+  const uint8_t bits[4] = {0xff};
+  Gl<VO_CMD_DrawBuffer>()(GL_NONE);
+  MoveTo(10, 20);
+  DrawImage();
+  Gl<VO_CMD_PixelZoom>()(2, 2);
+  DrawImage();
+  Gl<VO_CMD_Bitmap>()(8, 1, 0, 0, 0, 0, bits);
+  Gl<VO_CMD_DrawBuffer>()(GL_BACK);
+  ExpectPicture([](int32_t, int32_t) { return kBackground; });
+}
+
 // ---- Points: alpha test and depth images -------------------------------------------------
 
 TEST_F(PixelsTest, WithAlphaTestingTheImageGoesOutAsPointsThroughTheTest) {
