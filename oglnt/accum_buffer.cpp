@@ -15,6 +15,7 @@
 #include "float_convert.h"
 #include "hw_setters_support.h"
 #include "memory.h"
+#include "qor/vop_pixel_output.h"
 #include "state_block.h"
 #include "state_words.h"
 
@@ -185,7 +186,7 @@ void VO_SwAccumAdd(VO_Context* context, VO_Buffer* buffer, float value) {
 
 void VO_HwAccumReturn(VO_Context* context, VO_Buffer* buffer, float value) {
   Box box{};
-  if (!Prepare(context, buffer, true, &box)) {
+  if (!VO_WritesColor(context) || !Prepare(context, buffer, true, &box)) {
     return;
   }
   const uint8_t blend = context->blendEnable;

@@ -112,6 +112,16 @@ TEST_F(AccumTest, ReturnWritesTheScaledLevelsToTheBoard) {
   EXPECT_EQ(TakeError(), GLenum{GL_NO_ERROR});
 }
 
+TEST_F(AccumTest, ReturnWritesNothingWithoutADrawBuffer) {
+  LoadWord(0xff80ff00);
+  Fill(0x11223344);
+  Gl<VO_CMD_DrawBuffer>()(GL_NONE);
+  Accum(GL_RETURN, 1.0f);
+  EXPECT_EQ(Pixel(0, 0), 0x11223344u);
+  EXPECT_EQ(Pixel(kWindowWidth - 1, kWindowHeight - 1), 0x11223344u);
+  EXPECT_EQ(TakeError(), GLenum{GL_NO_ERROR});
+}
+
 TEST_F(AccumTest, TheScissorBoxLimitsTheOperationsAndTheReturn) {
   LoadWord(0xffffffff);
   Gl<VO_CMD_Scissor>()(10, 20, 30, 40);
