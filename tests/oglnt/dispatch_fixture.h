@@ -15,17 +15,18 @@
 #include "gdi.h"
 #include "list.h"
 #include "support/board_world.h"
+#include "support/slot_probe.h"
 #include "thread_info.h"
 
 namespace dispatch_test {
 
-// A family no routine of the driver belongs to: the probe table's placeholders record it.
+// A family no routine of the driver belongs to: the probe table's routines record it.
 inline constexpr VO_Family kProbe = static_cast<VO_Family>(0x50);
 
 #define DISPATCH_TEST_PROBE_SLOT(name, result, parameters, arguments, kind, slot) \
   VO_IF_SLOTTED(slot,                                                            \
                 table.slots[slot] =                                              \
-                    VO_AsProc(&VO_Placeholder_Routine<kProbe, VO_CMD_##name>::Call);)
+                    VO_AsProc(&ProbeRoutine<kProbe, VO_CMD_##name>::Call);)
 
 // Every named slot records (kProbe, its command); the unused slots stay 0.
 inline VO_DispatchTable ProbeTable() {
@@ -35,14 +36,11 @@ inline VO_DispatchTable ProbeTable() {
 }
 #undef DISPATCH_TEST_PROBE_SLOT
 
-// The placeholder calls recorded since the last VO_Placeholder_ResetCalls.
-inline std::vector<VO_PlaceholderCall> Reached() {
-  const uint32_t kept = std::min(vo_placeholderCallCount, VO_PLACEHOLDER_LOG);
-  return {vo_placeholderCalls, vo_placeholderCalls + kept};
-}
+// The probe calls recorded since the last ResetProbeCalls.
+inline const std::vector<ProbeCall>& Reached() { return probeCalls; }
 
 inline bool Reached(VO_Family family, uint32_t command) {
-  for (const VO_PlaceholderCall& call : Reached())
+  for (const ProbeCall& call : Reached())
     if (call.family == family && call.command == command) return true;
   return false;
 }

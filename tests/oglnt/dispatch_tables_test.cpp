@@ -14,6 +14,7 @@
 namespace {
 
 using dispatch_test::Reached;
+using dispatch_test::ResetProbeCalls;
 
 template <VO_Family Family, uint32_t Command>
 VO_Proc RoutineOf() {
@@ -128,11 +129,16 @@ TEST_F(DispatchTablesTest, EachSlotHoldsTheRoutineOfItsFamily) {
 
 // Every vertex-attribute slot of the immediate tables holds the routine the fast-path stub
 // calls directly.
-#define DISPATCH_TEST_FAST_SLOT(name, result, parameters, arguments, kind, slot)        \
-  if (VO_StubKind::kind == VO_StubKind::FAST) {                                        \
-    EXPECT_EQ(vo_immediateTable.slots[slot], (RoutineOf<VO_Family::FAST, VO_CMD_##name>())) \
-        << #name;                                                                       \
+template <uint32_t Command>
+void ExpectFastSlot() {
+  if constexpr (vo_glCommands[Command].kind == VO_StubKind::FAST) {
+    EXPECT_EQ(vo_immediateTable.slots[vo_glCommands[Command].slot],
+              (RoutineOf<VO_Family::FAST, Command>()))
+        << vo_glCommands[Command].name;
   }
+}
+#define DISPATCH_TEST_FAST_SLOT(name, result, parameters, arguments, kind, slot) \
+  ExpectFastSlot<VO_CMD_##name>();
 TEST_F(DispatchTablesTest, VertexSlotsHoldTheFastRoutines) {
   VO_GL_COMMANDS(DISPATCH_TEST_FAST_SLOT)
 }
@@ -140,7 +146,7 @@ TEST_F(DispatchTablesTest, VertexSlotsHoldTheFastRoutines) {
 
 TEST_F(DispatchTablesTest, HintThroughTheImmediateTableChangesNothing) {
   const VO_StateBlock before = vo_liveState;
-  VO_Placeholder_ResetCalls();
+  ResetProbeCalls();
   VO_SlotRoutine<VO_SLOT_Hint>(&vo_immediateTable)(GL_FOG_HINT, GL_NICEST);
   EXPECT_EQ(std::memcmp(&before, &vo_liveState, sizeof before), 0);
   EXPECT_TRUE(Reached().empty());

@@ -22,26 +22,9 @@ using dispatch_test::CallWithZeros;
 using dispatch_test::kProbe;
 using dispatch_test::ProbeTable;
 using dispatch_test::Reached;
+using dispatch_test::ResetProbeCalls;
 
 PROC Entry(uint32_t command) { return vo_glProcTable.glDispatchTable[command]; }
-
-// The family of a direct stub's routine: pixel store calls the hardware-path wrapper.
-constexpr VO_Family DirectFamily(uint32_t command) {
-  return command == VO_CMD_PixelStoref || command == VO_CMD_PixelStorei ? VO_Family::HW
-                                                                       : VO_Family::PLAIN;
-}
-
-// Whether a direct command's routine is still its placeholder: only those are called with
-// zero arguments here.
-#define PROC_TEST_DIRECT_PLACEHOLDER(name, result, parameters, arguments, kind, slot) \
-  VO_Routine<DirectFamily(VO_CMD_##name), VO_CMD_##name>::placeholder,
-constexpr bool kDirectIsPlaceholder[] = {VO_GL_COMMANDS(PROC_TEST_DIRECT_PLACEHOLDER)};
-#undef PROC_TEST_DIRECT_PLACEHOLDER
-
-#define PROC_TEST_FAST_PLACEHOLDER(name, result, parameters, arguments, kind, slot) \
-  VO_Routine<VO_Family::FAST, VO_CMD_##name>::placeholder,
-constexpr bool kFastIsPlaceholder[] = {VO_GL_COMMANDS(PROC_TEST_FAST_PLACEHOLDER)};
-#undef PROC_TEST_FAST_PLACEHOLDER
 
 // Whether a command takes a pointer: a real routine reads through it, so it is not called with
 // zeros.
@@ -65,7 +48,7 @@ class ProcTableTest : public ::testing::Test {
     context = std::make_unique<VO_Context>();
     context->dispatch = &probe;
     vo_currentContext = context.get();
-    VO_Placeholder_ResetCalls();
+    ResetProbeCalls();
   }
   void TearDown() override { vo_currentContext = nullptr; }
 
@@ -87,8 +70,9 @@ TEST_F(ProcTableTest, EveryEntryReachesItsOwnCommand) {
   vo_liveState.rasterFlags &= ~VO_RF_FAST_VERTEX;
   for (uint32_t c = 0; c < VO_CMD_COUNT; ++c) {
     const VO_GlCommand& command = vo_glCommands[c];
-    if (command.kind == VO_StubKind::DIRECT && !kDirectIsPlaceholder[c]) continue;
-    VO_Placeholder_ResetCalls();
+    // A direct entry calls its real routine, which would read through the null pointers.
+    if (command.kind == VO_StubKind::DIRECT) continue;
+    ResetProbeCalls();
     CallWithZeros(c, Entry(c));
     const auto reached = Reached();
     switch (command.kind) {
@@ -99,10 +83,6 @@ TEST_F(ProcTableTest, EveryEntryReachesItsOwnCommand) {
         EXPECT_EQ(reached[0].command, c) << command.name;
         break;
       case VO_StubKind::DIRECT:
-        ASSERT_EQ(reached.size(), 1u) << command.name;
-        EXPECT_EQ(reached[0].family, DirectFamily(c)) << command.name;
-        EXPECT_EQ(reached[0].command, c) << command.name;
-        break;
       case VO_StubKind::NOOP:
         EXPECT_TRUE(reached.empty()) << command.name;
         break;
@@ -116,14 +96,11 @@ TEST_F(ProcTableTest, FastEntriesCallTheirRoutineDirectlyWhileTheFastPathIsOn) {
   uint32_t fast = 0;
   for (uint32_t c = 0; c < VO_CMD_COUNT; ++c) {
     if (vo_glCommands[c].kind != VO_StubKind::FAST) continue;
-    if (!kFastIsPlaceholder[c] && kTakesPointer[c]) continue;
+    if (kTakesPointer[c]) continue;
     ++fast;
-    VO_Placeholder_ResetCalls();
+    ResetProbeCalls();
     CallWithZeros(c, Entry(c));
     EXPECT_FALSE(Reached(kProbe, c)) << vo_glCommands[c].name << " went through the table";
-    if (kFastIsPlaceholder[c]) {
-      EXPECT_TRUE(Reached(VO_Family::FAST, c)) << vo_glCommands[c].name;
-    }
   }
   EXPECT_GT(fast, 0u);
 }
@@ -224,12 +201,9 @@ TEST_F(VertexEntryTest, Vertex3fGoesThroughTheCompileTableOnlyWhileAListIsCompil
   EXPECT_EQ(current.context->dispatch, &vo_immediateTable);
   EXPECT_NE(vo_liveState.rasterFlags & VO_RF_FAST_VERTEX, 0u);
   vertexCall = {};
-  VO_Placeholder_ResetCalls();
+  ResetProbeCalls();
   Vertex3f(4.0f, 5.0f, 6.0f);
   EXPECT_EQ(vertexCall.table, nullptr) << "the fast routine is called, not a table slot";
-  if (VO_Routine<VO_Family::FAST, VO_CMD_Vertex3f>::placeholder) {
-    EXPECT_TRUE(Reached(VO_Family::FAST, VO_CMD_Vertex3f));
-  }
 }
 
 TEST_F(VertexEntryTest, GetStringGivesTheContextsStrings) {

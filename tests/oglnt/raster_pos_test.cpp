@@ -36,7 +36,6 @@ struct Viewport {
 
 template <uint32_t Command>
 constexpr auto Installed() {
-  static_assert(!VO_Routine<VO_Family::PLAIN, Command>::placeholder);
   return VO_Routine<VO_Family::PLAIN, Command>::fn;
 }
 
