@@ -1,6 +1,7 @@
 // A frame the board draws and the demo keeps as a picture: a lit, depth-tested scene under a
 // perspective projection (a pyramid and a square pierced by a tilted square), a blended pane
-// over part of it, and a row of points and lines. Drawn into the front buffer; after each
+// over part of it, a row of points and lines, and along the top pixel rectangles, bitmaps, a
+// display list with a texture and a software-drawn line. Drawn into the front buffer; after each
 // glFlush the front buffer goes into a PNG file.
 #include <cstdio>
 
@@ -97,6 +98,96 @@ void PointsAndLines() {
   glEnable(GL_DEPTH_TEST);
 }
 
+// Along the top, in window pixels: a checker image drawn with glDrawPixels at zoom 2 and
+// copied beside itself with glCopyPixels, a row of bitmap glyphs, a display list that holds a
+// texture image and the quad it textures, and an anti-aliased wide line, which the software
+// rasterizer draws.
+void PixelsListsAndSoftware() {
+  glDisable(GL_DEPTH_TEST);
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glLoadIdentity();
+  glOrtho(0.0, 320.0, 0.0, 240.0, -1.0, 1.0);
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glLoadIdentity();
+
+  GLubyte checker[8][8][4];
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 8; ++x) {
+      const bool on = ((x / 2) + (y / 2)) % 2 == 0;
+      checker[y][x][0] = on ? 255 : 40;
+      checker[y][x][1] = on ? 220 : 40;
+      checker[y][x][2] = on ? 60 : 120;
+      checker[y][x][3] = 255;
+    }
+  }
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glRasterPos2i(8, 212);
+  glPixelZoom(2.0f, 2.0f);
+  glDrawPixels(8, 8, GL_RGBA, GL_UNSIGNED_BYTE, checker);
+  glPixelZoom(1.0f, 1.0f);
+  glReadBuffer(GL_FRONT);
+  glRasterPos2i(28, 212);
+  glCopyPixels(8, 212, 16, 16, GL_COLOR);
+
+  // A glyph of 8 x 8 bits, bottom row first: an arrow pointing right.
+  const GLubyte arrow[8] = {0x10, 0x18, 0x1c, 0xfe, 0xfe, 0x1c, 0x18, 0x10};
+  glColor3f(0.6f, 1.0f, 0.6f);
+  glRasterPos2i(56, 216);
+  for (int i = 0; i < 6; ++i) glBitmap(8, 8, 0.0f, 0.0f, 10.0f, 0.0f, arrow);
+
+  GLubyte stripes[8][8][4];
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 8; ++x) {
+      stripes[y][x][0] = x % 2 == 0 ? 255 : 30;
+      stripes[y][x][1] = 30;
+      stripes[y][x][2] = x % 2 == 0 ? 30 : 255;
+      stripes[y][x][3] = 255;
+    }
+  }
+  const GLuint list = glGenLists(1);
+  glNewList(list, GL_COMPILE);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 8, 8, 0, GL_RGBA, GL_UNSIGNED_BYTE, stripes);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glEnable(GL_TEXTURE_2D);
+  glColor3f(1.0f, 1.0f, 1.0f);
+  glBegin(GL_QUADS);
+  glTexCoord2f(0.0f, 0.0f);
+  glVertex2f(130.0f, 204.0f);
+  glTexCoord2f(1.0f, 0.0f);
+  glVertex2f(194.0f, 204.0f);
+  glTexCoord2f(1.0f, 1.0f);
+  glVertex2f(194.0f, 232.0f);
+  glTexCoord2f(0.0f, 1.0f);
+  glVertex2f(130.0f, 232.0f);
+  glEnd();
+  glDisable(GL_TEXTURE_2D);
+  glEndList();
+  glCallList(list);
+  glDeleteLists(list, 1);
+
+  glEnable(GL_LINE_SMOOTH);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glLineWidth(3.0f);
+  glColor3f(1.0f, 0.5f, 0.1f);
+  glBegin(GL_LINES);
+  glVertex2f(206.0f, 206.0f);
+  glVertex2f(310.0f, 230.0f);
+  glEnd();
+  glLineWidth(1.0f);
+  glDisable(GL_BLEND);
+  glDisable(GL_LINE_SMOOTH);
+
+  glPopMatrix();
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
+  glEnable(GL_DEPTH_TEST);
+}
+
 }  // namespace
 
 int RunPicturedSceneDemo() {
@@ -121,7 +212,8 @@ int RunPicturedSceneDemo() {
   const Step steps[] = {{"scene-1-lit-pyramid", LitPyramid},
                         {"scene-2-pierced-squares", PiercedSquares},
                         {"scene-3-blended-pane", BlendedPane},
-                        {"scene-4-points-and-lines", PointsAndLines}};
+                        {"scene-4-points-and-lines", PointsAndLines},
+                        {"scene-5-pixels-lists-and-software", PixelsListsAndSoftware}};
   int failures = 0;
   for (const Step& step : steps) {
     step.draw();
