@@ -57,15 +57,29 @@ struct DirectRoutine<VO_CMD_GetString> {
 #define VO_STUB_BODY_TABLE(name, result, slot, arguments) \
   VO_STUB_WITHOUT_CONTEXT(result)                         \
   return VO_SlotRoutine<slot>(vo_currentContext->dispatch) arguments;
+// The table path of a fast stub is a table stub of its own, out of line and reached by a
+// jump, so that the fast path keeps no frame for it.
 #define VO_STUB_BODY_FAST(name, result, slot, arguments)                                 \
   if (FastVertexPath()) return VO_Routine<VO_Family::FAST, VO_CMD_##name>::fn arguments; \
-  VO_STUB_BODY_TABLE(name, result, slot, arguments)
+  return TableStub##name arguments;
 #define VO_STUB_BODY_DIRECT(name, result, slot, arguments) \
   VO_STUB_WITHOUT_CONTEXT(result)                          \
   return DirectRoutine<VO_CMD_##name>::fn arguments;
 #define VO_STUB_BODY_NOOP(name, result, slot, arguments) \
   Ignore arguments;                                      \
   return result();
+
+#define VO_TABLE_STUB_TABLE(name, result, parameters, arguments, slot)
+#define VO_TABLE_STUB_DIRECT(name, result, parameters, arguments, slot)
+#define VO_TABLE_STUB_NOOP(name, result, parameters, arguments, slot)
+#define VO_TABLE_STUB_FAST(name, result, parameters, arguments, slot)         \
+  [[gnu::noinline, gnu::cold]] result APIENTRY TableStub##name parameters { \
+    VO_STUB_BODY_TABLE(name, result, slot, arguments)                       \
+  }
+#define VO_TABLE_STUB(name, result, parameters, arguments, kind, slot) \
+  VO_TABLE_STUB_##kind(name, result, parameters, arguments, slot)
+VO_GL_COMMANDS(VO_TABLE_STUB)
+#undef VO_TABLE_STUB
 
 #define VO_ENTRY_STUB(name, result, parameters, arguments, kind, slot) \
   result APIENTRY Stub##name parameters { VO_STUB_BODY_##kind(name, result, slot, arguments) }

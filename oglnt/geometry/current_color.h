@@ -31,8 +31,10 @@ template <int N, typename T>
                                   VO_AttribComponent<kColor>(v[2]));
   _mm_storeu_ps(s.currentColor, argb);
   _mm_storeu_ps(s.currentVertex->chip.color, _mm_mul_ps(argb, _mm_set1_ps(VO_COLOR_ONE)));
-  if (s.colorMaterialHook != nullptr) s.colorMaterialHook();
   s.attribSetMask |= s.colorAttribBit;
+  // Last, so that nothing of the state is kept across the call; the hook adds only bits of
+  // its own to the set masks.
+  if (s.colorMaterialHook != nullptr) s.colorMaterialHook();
 }
 
 #define VO_COLOR_FORMS(type, suffix)                                             \
