@@ -98,7 +98,19 @@ bool ChannelTable::Close(uint32_t handle) {
   std::fill_n(static_cast<uint32_t*>(mapping.base), mapping.bytes / 4, kPoisonWord);
   GiveBack(*channel);
   channel->open = false;
+  closed_.push_back(handle);
+  if (closed_.size() > kClosedChannelsKept) {
+    Forget(closed_.front());
+    closed_.pop_front();
+  }
   return true;
+}
+
+void ChannelTable::Forget(uint32_t handle) {
+  const Mapping& mapping = mappings_.at(handle);
+  munmap(mapping.base, mapping.bytes);
+  mappings_.erase(handle);
+  channels_.erase(handle);
 }
 
 Channel* ChannelTable::ByHandle(uint32_t handle) {
@@ -136,6 +148,7 @@ void ChannelTable::Reset() {
   for (const auto& [handle, mapping] : mappings_) munmap(mapping.base, mapping.bytes);
   mappings_.clear();
   channels_.clear();
+  closed_.clear();
   nextHandle_ = 1;
   nextHint_ = 0;
 }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -58,7 +59,10 @@ class ChannelTable {
   // page); null when the memory cannot be mapped.
   Channel* Open(uint32_t bufferSize, uint32_t dc, uint32_t thread);
   // Poisons the channel's memory and marks it closed; false for an unknown or closed handle.
+  // The most recent closed channels stay mapped, so a client still writing to one is caught;
+  // older ones are unmapped and forgotten, so a long run of threads keeps its address space.
   bool Close(uint32_t handle);
+  static constexpr size_t kClosedChannelsKept = 16;
 
   Channel* ByHandle(uint32_t handle);
   Channel* BySharedInfo(uint32_t sharedInfo);  // open or closed
@@ -81,8 +85,10 @@ class ChannelTable {
   Channel* Add(Channel channel, const Mapping& mapping);
   void* MapHigh(size_t bytes);
   void GiveBack(const Channel& channel);
+  void Forget(uint32_t handle);
 
   std::map<uint32_t, Mapping> mappings_;
+  std::deque<uint32_t> closed_;  // closed channels still mapped, oldest first
   ChannelBufferSource* source_ = nullptr;
   uint32_t nextHandle_ = 1;
   uint32_t nextHint_ = 0;

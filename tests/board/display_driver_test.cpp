@@ -294,6 +294,28 @@ TEST_F(DisplayDriverTest, ClosedChannelStaysMappedButPoisoned) {
   EXPECT_THAT(records().escapes.back().refusal, HasSubstr("no open channel"));
 }
 
+// Each thread of a long run opens and closes a channel: only the most recent closed channels
+// keep their poisoned memory, so the address space does not run out.
+TEST_F(DisplayDriverTest, OnlyTheMostRecentClosedChannelsStayMapped) {
+  std::vector<VO_ChannelInfo> closed;
+  for (size_t n = 0; n <= board::ChannelTable::kClosedChannelsKept; ++n) {
+    auto close = Packet<VO_CloseChannelPacket>(VO_ESC_CLOSE_CHANNEL, VO_ESC_MODE_NONE);
+    close.channel = channel_.channel;
+    ASSERT_EQ(Send(display_, close), 1);
+    closed.push_back(channel_);
+    ASSERT_EQ(Send(display_, Packet<VO_OpenChannelPacket>(VO_ESC_OPEN_CHANNEL, 0), &channel_,
+                   sizeof channel_),
+              1);
+  }
+  EXPECT_EQ(board().FindChannel(closed.front().channel), nullptr);
+  for (size_t n = 1; n < closed.size(); ++n) {
+    ASSERT_NE(board().FindChannel(closed[n].channel), nullptr);
+    EXPECT_EQ(reinterpret_cast<const uint32_t*>(uintptr_t{closed[n].bufferB})[0],
+              board::kPoisonWord);
+  }
+  EXPECT_TRUE(board().FindChannel(channel_.channel)->open);
+}
+
 struct RefusalCase {
   const char* name;
   board::DcRole dc;
