@@ -21,6 +21,11 @@
 
 namespace {
 
+// The packed opcode of a family (group, run, repeat, restart) for one layout.
+constexpr uint32_t Packed(VO_ListOpcode family, VO_ListPackedLayout layout) {
+  return static_cast<uint32_t>(family) + static_cast<uint32_t>(layout);
+}
+
 using list_test::Error;
 using list_test::ExpectSameDraws;
 using list_test::Gl;
@@ -129,10 +134,10 @@ TEST_F(PackerRecordsTest, NineTrianglesVerticesPackFromTheFourthAndJoinIntoOneRu
       VO_OP_NORMAL3FV, VO_OP_COLOR4FV, VO_OP_VERTEX3FV,
       VO_OP_NORMAL3FV, VO_OP_COLOR4FV, VO_OP_VERTEX3FV,
       VO_OP_NORMAL3FV, VO_OP_COLOR4FV, VO_OP_VERTEX3FV,
-      VO_OP_RUN_V3F + VO_LAYOUT_N3F_C4F_V3F, VO_OP_END};
+      Packed(VO_OP_RUN_V3F, VO_LAYOUT_N3F_C4F_V3F), VO_OP_END};
   EXPECT_EQ(Opcodes(list), want);
   // The count stands in the colour record's opcode word of the first group.
-  EXPECT_EQ(FirstArgumentOf(list, VO_OP_RUN_V3F + VO_LAYOUT_N3F_C4F_V3F, 4), 6u);
+  EXPECT_EQ(FirstArgumentOf(list, Packed(VO_OP_RUN_V3F, VO_LAYOUT_N3F_C4F_V3F), 4), 6u);
 }
 
 TEST_F(PackerRecordsTest, AttributesComeIntoTheOrderNormalColourTexCoord) {
@@ -147,11 +152,11 @@ TEST_F(PackerRecordsTest, AttributesComeIntoTheOrderNormalColourTexCoord) {
   });
   const std::vector<uint32_t> ops = Opcodes(list);
   ASSERT_EQ(ops.size(), 13u);
-  EXPECT_EQ(ops[11], VO_OP_V3F + VO_LAYOUT_N3F_T2F_V3F);
+  EXPECT_EQ(ops[11], Packed(VO_OP_V3F, VO_LAYOUT_N3F_T2F_V3F));
   // The group holds the normal first, then the texture coordinate record, then the vertex.
-  const uint32_t normal = FirstArgumentOf(list, VO_OP_V3F + VO_LAYOUT_N3F_T2F_V3F, 1);
+  const uint32_t normal = FirstArgumentOf(list, Packed(VO_OP_V3F, VO_LAYOUT_N3F_T2F_V3F), 1);
   EXPECT_EQ(normal, ListWorld::FloatWord(3.0f / 4.0f));
-  EXPECT_EQ(FirstArgumentOf(list, VO_OP_V3F + VO_LAYOUT_N3F_T2F_V3F, 4), uint32_t{VO_OP_TEX_COORD2FV});
+  EXPECT_EQ(FirstArgumentOf(list, Packed(VO_OP_V3F, VO_LAYOUT_N3F_T2F_V3F), 4), uint32_t{VO_OP_TEX_COORD2FV});
 }
 
 TEST_F(PackerRecordsTest, HistoriesWithoutALayoutStayUnpacked) {
@@ -187,12 +192,12 @@ TEST_F(PackerRecordsTest, ThreeEqualGroupsStayGroupsAndFourBecomeARun) {
       Gl<VO_CMD_End>()();
     });
     std::vector<uint32_t> ops = Opcodes(list);
-    const uint32_t group = VO_OP_V3F + VO_LAYOUT_C4F_V3F;
+    const uint32_t group = Packed(VO_OP_V3F, VO_LAYOUT_C4F_V3F);
     if (n == 6) {
       EXPECT_EQ(std::count(ops.begin(), ops.end(), group), 3);
     } else {
       EXPECT_EQ(std::count(ops.begin(), ops.end(), group), 0);
-      EXPECT_EQ(FirstArgumentOf(list, VO_OP_RUN_V3F + VO_LAYOUT_C4F_V3F, 5), 4u);
+      EXPECT_EQ(FirstArgumentOf(list, Packed(VO_OP_RUN_V3F, VO_LAYOUT_C4F_V3F), 5), 4u);
     }
   }
 }

@@ -369,7 +369,9 @@ TEST_P(ListExecutorTest, ExecutorAndSizeRoutineGiveTheArgumentBytes) {
   std::vector<uint32_t> args = c.args;
   args.resize(args.size() + 4);
   const auto* at = reinterpret_cast<const uint8_t*>(args.data());
-  if (vo_listSizeTable[c.opcode] != nullptr) EXPECT_EQ(vo_listSizeTable[c.opcode](at), c.bytes);
+  if (vo_listSizeTable[c.opcode] != nullptr) {
+    EXPECT_EQ(vo_listSizeTable[c.opcode](at), c.bytes);
+  }
   EXPECT_EQ(vo_listExecTable[c.opcode](at), c.bytes);
 }
 

@@ -98,7 +98,9 @@ TEST_P(PixelStoreTest, StoresTheConvertedValueOrRefuses) {
   EXPECT_EQ(bitmap.skipRows, store.skipRows);
   EXPECT_EQ(bitmap.skipPixels, store.skipPixels);
   EXPECT_EQ(bitmap.alignment, store.alignment);
-  if (!unpack) EXPECT_EQ(std::memcmp(&bitmap, &bitmapBefore, sizeof bitmap), 0);
+  if (!unpack) {
+    EXPECT_EQ(std::memcmp(&bitmap, &bitmapBefore, sizeof bitmap), 0);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PixelStoreTest, ::testing::ValuesIn(kStoreCases),
