@@ -238,7 +238,7 @@ int32_t VO_EvictResidentTextures(VO_Context* context, int32_t shift) {
 void VO_DetachTextureImage(VO_Context* context, VO_TextureImage* image) {
   for (VO_ResidentTexture* record = VO_ResidentTextures(context); record != nullptr;) {
     bool holds = false;
-    for (int32_t i = 0; i <= record->log2Largest && i < VO_TEXTURE_LEVELS && !holds; ++i) {
+    for (int32_t i = 0; i <= record->log2Largest && i < int32_t{VO_TEXTURE_LEVELS} && !holds; ++i) {
       holds = record->levels[i].image == image;
     }
     if (holds) {

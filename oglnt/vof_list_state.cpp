@@ -61,7 +61,7 @@ bool WriteVector(VO_Context* context, const Element* values, Args... args) {
   constexpr uint32_t kLead = kOffsets[kOffsets.size() - 2];  // bytes ahead of the values
   constexpr uint32_t kBytes = vo_listArgumentBytes[Opcode];
   std::array<uint8_t, kLead + 4> lead{};
-  uint8_t* put = lead.data();
+  [[maybe_unused]] uint8_t* put = lead.data();  // unused when the values lead the record
   (PutScalar(put, args), ...);
 
   int64_t count = 0;
