@@ -11,11 +11,11 @@
 #include "context.h"
 #include "current_context.h"
 #include "device.h"
+#include "draw_buffer.h"
 #include "escape_senders.h"
 #include "float_convert.h"
 #include "hw_setters_support.h"
 #include "memory.h"
-#include "qor/vop_pixel_output.h"
 #include "state_block.h"
 #include "state_words.h"
 

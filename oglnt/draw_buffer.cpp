@@ -86,3 +86,7 @@ void VO_SendColorMask(VO_Context* context) {
                         none ? 0 : write[2], none ? 0 : write[3]);
   vo_liveState.dirtyFlags |= VO_DIRTY_DEVICE;
 }
+
+bool VO_WritesColor(const VO_Context* context) {
+  return context->requestedDrawBuffer != GL_NONE;
+}

@@ -14,3 +14,6 @@ void VO_DrawBuffer(GLenum mode);
 // Sends the context's colour mask to its device: no channel while the requested draw buffer is
 // GL_NONE. The colour-mask setter uses it too, so GL_NONE stays in force.
 void VO_SendColorMask(VO_Context* context);
+
+// False after glDrawBuffer(GL_NONE): pixel writes change no colour buffer.
+bool VO_WritesColor(const VO_Context* context);

@@ -6,6 +6,7 @@
 #include "context_hooks.h"
 #include "current_context.h"
 #include "device.h"
+#include "draw_buffer.h"
 #include "escape_guards.h"
 #include "escape_send.h"
 #include "escape_senders.h"

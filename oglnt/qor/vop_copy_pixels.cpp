@@ -6,6 +6,7 @@
 #include "context.h"
 #include "current_context.h"
 #include "device.h"
+#include "draw_buffer.h"
 #include "device_tables.h"
 #include "escape_guards.h"
 #include "escape_senders.h"

@@ -7,6 +7,7 @@
 #include "context.h"
 #include "current_context.h"
 #include "device.h"
+#include "draw_buffer.h"
 #include "escape_senders.h"
 #include "float_convert.h"
 #include "geometry/vertex_packets.h"

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "context.h"
+#include "draw_buffer.h"
 #include "device.h"
 #include "escape_senders.h"
 #include "float_convert.h"
@@ -28,10 +29,6 @@ uint32_t Level(float component, float maximum) {
 double FirstPixel(double edge) { return std::ceil(edge + 0.5) - 1.0; }
 
 }  // namespace
-
-bool VO_WritesColor(const VO_Context* context) {
-  return context->requestedDrawBuffer != GL_NONE;
-}
 
 uint32_t VO_RasterDepthWord() {
   const double z = std::clamp(double{vo_liveState.rasterPos.vertex.clip[2]}, 0.0, 1.0);

@@ -17,8 +17,6 @@ struct VO_ZoomedOutput;
 // on the zoomed and copy paths.
 inline constexpr double VO_ZOOM_ROW_OFFSET = 1.998;
 
-// False after glDrawBuffer(GL_NONE): pixel writes change no colour buffer.
-bool VO_WritesColor(const VO_Context* context);
 // The raster depth as the depth buffer's word: nearest(16777215 x z).
 uint32_t VO_RasterDepthWord();
 // Colour components clamped to [0, 1] (float images on the direct route).

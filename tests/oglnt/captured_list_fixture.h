@@ -12,6 +12,7 @@
 #include "escape_senders.h"
 #include "list_fixture.h"
 #include "list_opcodes.h"
+#include "support/window_picture.h"
 
 namespace captured_test {
 
@@ -71,18 +72,8 @@ class CapturedWorld : public list_test::ListWorld {
 
   // The window's pixels as 0xAARRGGBB, bottom row first.
   static std::vector<uint32_t> Picture() {
-    using context_test::kWindowHeight;
-    using context_test::kWindowWidth;
     Gl<VO_CMD_Finish>()();
-    std::vector<uint8_t> rgba(kWindowWidth * kWindowHeight * 4);
-    Gl<VO_CMD_ReadPixels>()(0, 0, kWindowWidth, kWindowHeight, GL_RGBA, GL_UNSIGNED_BYTE,
-                            rgba.data());
-    std::vector<uint32_t> words(kWindowWidth * kWindowHeight);
-    for (size_t i = 0; i < words.size(); ++i) {
-      const uint8_t* p = &rgba[i * 4];
-      words[i] = uint32_t{p[3]} << 24 | uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
-    }
-    return words;
+    return gl_entry::ReadWindowPicture();
   }
 
   // How many pixels differ from the background.

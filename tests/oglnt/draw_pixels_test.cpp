@@ -578,7 +578,10 @@ TEST_F(CopyPixelsTest, BothBuffersReceiveTheCopyUnderFrontAndBack) {
   EXPECT_EQ(Copies() - copies, 2u);
   Gl<VO_CMD_ReadBuffer>()(GL_FRONT);
   // The front buffer holds only the copy (the source was drawn into the back buffer).
-  ExpectPicture([&](int32_t px, int32_t py) { return Zoomed(px, py, 31, 40, 1, 1, kWholeWindow) == kBackground ? 0u : Zoomed(px, py, 31, 40, 1, 1, kWholeWindow); });
+  ExpectPicture([&](int32_t px, int32_t py) {
+    const uint32_t copied = Zoomed(px, py, 31, 40, 1, 1, kWholeWindow);
+    return copied == kBackground ? 0u : copied;
+  });
 }
 
 TEST_F(CopyPixelsTest, ZoomedAndTransferredCopiesGoThroughTheHost) {

@@ -14,6 +14,7 @@
 #include "proc_table.h"
 #include "query_error.h"
 #include "support/gl_entry.h"
+#include "support/window_picture.h"
 
 namespace gl_test {
 
@@ -39,19 +40,7 @@ class CurrentContextTest : public context_test::ContextTest {
   void EnterBegin() { vo_liveState.stateFlags |= VO_SF_IN_BEGIN; }
   void LeaveBegin() { vo_liveState.stateFlags &= ~VO_SF_IN_BEGIN; }
   // The window's pixels as 0xAARRGGBB words, bottom row first, read back with glReadPixels.
-  std::vector<uint32_t> Picture() {
-    using context_test::kWindowHeight;
-    using context_test::kWindowWidth;
-    std::vector<uint8_t> rgba(kWindowWidth * kWindowHeight * 4);
-    Gl<VO_CMD_ReadPixels>()(0, 0, kWindowWidth, kWindowHeight, GL_RGBA, GL_UNSIGNED_BYTE,
-                            rgba.data());
-    std::vector<uint32_t> words(kWindowWidth * kWindowHeight);
-    for (size_t i = 0; i < words.size(); ++i) {
-      const uint8_t* p = &rgba[i * 4];
-      words[i] = uint32_t{p[3]} << 24 | uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
-    }
-    return words;
-  }
+  std::vector<uint32_t> Picture() { return gl_entry::ReadWindowPicture(); }
 
   VO_Context* context = nullptr;
 };
