@@ -250,24 +250,32 @@ const Position kPositions[] = {
     {-2, 50},  {kWindowWidth - 2, 50},  {40, -1}, {40, kWindowHeight - 1},
     {kWindowWidth - 1, kWindowHeight - 1}, {1, 1}, {kWindowWidth, kWindowHeight}};
 
-// Whether a raster position is valid: glBitmap moves it anywhere, but a zoomed copy or draw
-// starting outside the window must still write only inside.
-TEST_F(PixelsTest, ZoomedImagesAtAndPastEveryEdgeWriteOnlyInsideTheWindow) {
+// Runs `body` for every zoom at every raster position, with the zoom set and both traced.
+template <typename Body>
+void ForEachZoomAndPosition(Body body) {
   for (const Zoom& zoom : kZooms) {
-    Gl<VO_CMD_PixelZoom>()(zoom.x, zoom.y);
     for (const Position& at : kPositions) {
       SCOPED_TRACE("zoom " + std::to_string(zoom.x) + "," + std::to_string(zoom.y) + " at " +
                    std::to_string(at.x) + "," + std::to_string(at.y));
-      Reset();
-      MoveTo(at.x, at.y);
-      const size_t before = Writes();
-      DrawImage();
-      ExpectWritesInside(before, kWholeWindow);
-      ExpectPicture([&](int32_t x, int32_t y) {
-        return Zoomed(x, y, at.x, at.y, zoom.x, zoom.y, kWholeWindow);
-      });
+      Gl<VO_CMD_PixelZoom>()(zoom.x, zoom.y);
+      body(zoom, at);
     }
   }
+}
+
+// Whether a raster position is valid: glBitmap moves it anywhere, but a zoomed copy or draw
+// starting outside the window must still write only inside.
+TEST_F(PixelsTest, ZoomedImagesAtAndPastEveryEdgeWriteOnlyInsideTheWindow) {
+  ForEachZoomAndPosition([&](const Zoom& zoom, const Position& at) {
+    Reset();
+    MoveTo(at.x, at.y);
+    const size_t before = Writes();
+    DrawImage();
+    ExpectWritesInside(before, kWholeWindow);
+    ExpectPicture([&](int32_t x, int32_t y) {
+      return Zoomed(x, y, at.x, at.y, zoom.x, zoom.y, kWholeWindow);
+    });
+  });
   EXPECT_EQ(TakeError(), GLenum{GL_NO_ERROR});
 }
 
@@ -585,22 +593,17 @@ TEST_F(CopyPixelsTest, BothBuffersReceiveTheCopyUnderFrontAndBack) {
 }
 
 TEST_F(CopyPixelsTest, ZoomedAndTransferredCopiesGoThroughTheHost) {
-  for (const Zoom& zoom : kZooms) {
+  ForEachZoomAndPosition([&](const Zoom& zoom, const Position& at) {
+    Reset();
+    Gl<VO_CMD_PixelZoom>()(1, 1);
+    MoveTo(30, 40);
+    DrawImage();
     Gl<VO_CMD_PixelZoom>()(zoom.x, zoom.y);
-    for (const Position& at : kPositions) {
-      SCOPED_TRACE("zoom " + std::to_string(zoom.x) + "," + std::to_string(zoom.y) + " at " +
-                   std::to_string(at.x) + "," + std::to_string(at.y));
-      Reset();
-      Gl<VO_CMD_PixelZoom>()(1, 1);
-      MoveTo(30, 40);
-      DrawImage();
-      Gl<VO_CMD_PixelZoom>()(zoom.x, zoom.y);
-      const size_t writes = Writes();
-      Copy(at.x, at.y);
-      ExpectWritesInside(writes, kWholeWindow);
-      ExpectCopy(at.x, at.y, zoom.x, zoom.y);
-    }
-  }
+    const size_t writes = Writes();
+    Copy(at.x, at.y);
+    ExpectWritesInside(writes, kWholeWindow);
+    ExpectCopy(at.x, at.y, zoom.x, zoom.y);
+  });
   // A scale makes an unzoomed copy go through the host too.
   Gl<VO_CMD_PixelZoom>()(1, 1);
   Gl<VO_CMD_PixelTransferf>()(GL_GREEN_SCALE, 0.0f);
