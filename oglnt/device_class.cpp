@@ -171,6 +171,8 @@ void InitDevice(VO_Device* device, const VO_DeviceDesc& desc, const VO_DeviceHar
   device->mainDrawBuffer = VO_DRAW_FRONT;
   device->currentPlane = VO_PLANE_MAIN;
   device->clearDepth = 16777215.0f;
+  // A new context's pattern is solid, so its enabled stipple must reach the chip solid too.
+  std::fill(std::begin(device->polygonStipple), std::end(device->polygonStipple), ~0u);
 
   registers->clearRect = whole;
   registers->rasterControl = VO_RASTER_DEFAULT;

@@ -44,6 +44,7 @@ TEST_F(DeviceTest, NewDeviceHoldsTheChipDefaults) {
   EXPECT_EQ(device->mainDrawBuffer, 2u);
   EXPECT_EQ(device->currentPlane, VO_PLANE_MAIN);
   EXPECT_EQ(device->clearDepth, 16777215.0f);
+  for (uint32_t word : device->polygonStipple) EXPECT_EQ(word, 0xffffffffu);
   EXPECT_EQ(device->registers->rasterControl, 8u);
   EXPECT_EQ(device->registers->ancillaryMode[0], 2u);
   EXPECT_EQ(device->registers->ancillaryMode[1], 2u);

@@ -8,6 +8,7 @@
 
 #include "dispatch_builders.h"
 #include "dispatch_fixture.h"
+#include "hw_setters.h"
 #include "register_image.h"
 #include "state_block.h"
 #include "state_words.h"
@@ -33,6 +34,10 @@ bool SameBytes(const VO_StateBlock& a, const VO_StateBlock& b) {
 VO_StateBlock Loaded(VO_StateBlock block) {
   block.dirtyFlags |= VO_DIRTY_MAKE_CURRENT;
   return block;
+}
+
+uint32_t StippleWord(const VO_Context* context, uint32_t word) {
+  return context->device->registers->image->at(VO_RI_STIPPLE + 4 * word);
 }
 
 bool Refreshed(const VO_Context* context) {
@@ -169,6 +174,21 @@ TEST_F(MakeCurrentTest, DrvSetContextSwapsTheLiveBlock) {
   MakeCurrent(a);
   EXPECT_EQ(vo_liveState.errorCode, static_cast<GLenum>(GL_INVALID_ENUM));
   EXPECT_EQ(vo_liveState.modelviewMatrix[12], 5.0f);
+}
+
+// Both contexts share the thread's register image: each one's own pattern is in it while it
+// is current, and a context that never set one has the solid default.
+TEST_F(MakeCurrentTest, EachContextsStipplePatternIsTheChipsWhileItIsCurrent) {
+  GLubyte checker[128];
+  for (int i = 0; i < 128; ++i) checker[i] = (i / 4) % 2 == 0 ? 0xAA : 0x55;
+  VO_HwPolygonStipple(checker);
+  VO_MakeCurrent(b.context);
+  for (uint32_t word = 0; word < VO_STIPPLE_WORDS; ++word) {
+    EXPECT_EQ(StippleWord(b.context, word), 0xffffffffu) << "word " << word;
+  }
+  VO_MakeCurrent(a.context);
+  EXPECT_NE(StippleWord(a.context, 0), 0xffffffffu);
+  EXPECT_NE(StippleWord(a.context, 0), StippleWord(a.context, 1)) << "rows alternate";
 }
 
 }  // namespace

@@ -490,7 +490,7 @@ TEST_P(RefreshTest, ResendsEverythingButTheOtherPlanesDrawBuffer) {
   EXPECT_EQ(Word(VO_SI_MAIN_DRAW_BUFFER), main ? uint32_t{VO_DRAW_FRONT} : kSentinel);
   EXPECT_EQ(Word(VO_SI_LAYER_DRAW_BUFFER), main ? kSentinel : uint32_t{VO_DRAW_FRONT});
   EXPECT_EQ(Word(VO_SI_LAYER_CURRENT), main ? 0u : 1u);
-  EXPECT_EQ(Word(VO_RI_STIPPLE), 0u);
+  EXPECT_EQ(Word(VO_RI_STIPPLE), 0xffffffffu) << "a new device's stipple is solid";
   EXPECT_EQ(Word(VO_RI_ALPHA_BLEND), 0x10000000u);
   EXPECT_EQ(Word(VO_RI_STENCIL_CONTROL), 0x33300000u);
   EXPECT_EQ(device->dirty[0] | device->dirty[1] | device->dirty[2], 0u);
