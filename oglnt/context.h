@@ -24,6 +24,7 @@ struct VO_ListNamespace;
 struct VO_List;
 struct VO_DispatchTable;
 struct VO_AttribStackRecord;
+struct VO_AttribState;
 
 // The five hint words, in this order.
 enum : uint32_t {
@@ -122,6 +123,10 @@ struct VO_Context {
   VO_PixelState pixel;
   VO_AttribStackRecord* attribStack[VO_ATTRIB_STACK_DEPTH];
   VO_AttribStackRecord** attribStackTop;  // the next free entry of attribStack
+  // Groups DrvCopyContext wrote while the context was not current, and those groups' values as
+  // its device still holds them: the device takes the copied values at the next make-current.
+  GLbitfield copiedGroups;
+  VO_AttribState* deviceGroups;
   float viewport[4];  // x, y, width, height as the hardware-path glViewport took them
 
   // ---- Textures ----------------------------------------------------------------------------

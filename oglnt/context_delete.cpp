@@ -6,6 +6,7 @@
 #include "attrib_closures.h"
 #include "attrib_groups.h"
 #include "context.h"
+#include "copy_context.h"
 #include "current_context.h"
 #include "escape_send.h"
 #include "exports.h"
@@ -95,6 +96,7 @@ BOOL VO_DestroyContext(VO_Context* context) {
   context->initBlock = nullptr;
   VO_DestroyContextTextures(context);
   VO_FreeAttribStack(context);
+  VO_ForgetCopiedGroups(context);
   // A list still being compiled is not filed anywhere: it goes with its context.
   if (context->compilingList != nullptr) {
     VO_FreeList(context, context->compilingList);

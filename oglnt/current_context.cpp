@@ -3,6 +3,7 @@
 
 #include "command_buffer.h"
 #include "context.h"
+#include "copy_context.h"
 #include "device.h"
 #include "dispatch_builders.h"
 #include "path_select.h"
@@ -30,4 +31,5 @@ void VO_MakeCurrent(VO_Context* context) {
   VO_ForgetPrimitiveClass(context);
   VO_DeviceRefreshAll(context->device);
   VO_SwBindContext(context);
+  VO_ApplyCopiedGroups(context);
 }

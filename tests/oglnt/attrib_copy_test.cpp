@@ -1,6 +1,7 @@
 // DrvCopyContext over the attribute groups: each mask bit copies its group, from a context that
 // is not current into the current one (down to what the board draws), and nothing of the
-// other groups; a copy into a context that is not current lands in its own state.
+// other groups; a copy into a context that is not current lands in its own state and draws
+// the same once it is made current.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -33,7 +34,6 @@ TEST_P(CopyGroupTest, TheMaskBitCopiesExactlyItsGroupIntoTheCurrentContext) {
 
   VO_Context* destination = Current(context_test::kRgbaFull);
   ASSERT_NE(destination, nullptr);
-  Gl<VO_CMD_PolygonStipple>()(std::vector<GLubyte>(128, 0xFF).data());
   std::map<const GroupCase*, Words> before;
   for (const GroupCase& other : kGroupCases) {
     before[&other] = other.read(*destination, vo_liveState);
@@ -48,6 +48,25 @@ TEST_P(CopyGroupTest, TheMaskBitCopiesExactlyItsGroupIntoTheCurrentContext) {
     }
   }
   EXPECT_NE(vo_liveState.dirtyFlags & VO_DIRTY_MAKE_CURRENT, 0u) << "validated again";
+  EXPECT_EQ(Draw(), sourceDrawn) << "the chip follows the copied group";
+}
+
+// A context that is not current takes the group into its record and its own device, so that
+// once it is made current it draws as the source did (the device-only enables included).
+TEST_P(CopyGroupTest, TheMaskBitCopiesItsGroupIntoAContextThatIsNotCurrent) {
+  const GroupCase& c = GetParam();
+  VO_Context* source = context;
+  c.change();
+  const Drawn sourceDrawn = Draw();
+  const Words changed = ReadCurrent(c);
+
+  VO_Context* destination = Create(context_test::kRgbaFull);
+  ASSERT_NE(destination, nullptr);
+  contexts.push_back(destination);
+  EXPECT_TRUE(DrvCopyContext(VO_ContextHandle(source), VO_ContextHandle(destination), c.mask));
+  EXPECT_EQ(vo_currentContext, source);
+  ASSERT_TRUE(MakeCurrent(destination, context_test::kRgbaFull));
+  EXPECT_EQ(ReadCurrent(c), changed);
   EXPECT_EQ(Draw(), sourceDrawn) << "the chip follows the copied group";
 }
 
@@ -67,6 +86,42 @@ TEST_F(AttribWorld, ACopyIntoAContextThatIsNotCurrentReachesItsOwnState) {
   EXPECT_EQ(other->saved.lineWidth, 4.5f);
   EXPECT_EQ(other->depthFunc, GLenum{GL_EQUAL});
   EXPECT_EQ(vo_currentContext, context);
+}
+
+// Two copies into a context before it is made current add up; a third context copied from it
+// in between takes the values copied into it; a context deleted before it was ever made current
+// leaves nothing behind.
+TEST_F(AttribWorld, CopiesIntoContextsThatAreNotCurrentAddUpUntilTheyAreMadeCurrent) {
+  const uint32_t blocks = BlocksSinceAttach();
+  VO_Context* second = Create(context_test::kRgbaFull);
+  VO_Context* third = Create(context_test::kRgbaFull);
+  VO_Context* unused = Create(context_test::kRgbaFull);
+  ASSERT_TRUE(second != nullptr && third != nullptr && unused != nullptr);
+  contexts.push_back(second);
+  contexts.push_back(third);
+  Gl<VO_CMD_DepthFunc>()(GL_GREATER);
+  Gl<VO_CMD_Enable>()(GL_DEPTH_TEST);
+  Gl<VO_CMD_LineStipple>()(3, 0x0F0F);
+  Gl<VO_CMD_Enable>()(GL_BLEND);
+  Gl<VO_CMD_BlendFunc>()(GL_SRC_ALPHA, GL_ONE);
+  const Drawn sourceDrawn = Draw();
+  const GLbitfield groups[] = {GL_DEPTH_BUFFER_BIT, GL_LINE_BIT, GL_COLOR_BUFFER_BIT};
+  for (GLbitfield group : groups) {
+    EXPECT_TRUE(DrvCopyContext(VO_ContextHandle(context), VO_ContextHandle(second), group));
+    EXPECT_TRUE(DrvCopyContext(VO_ContextHandle(context), VO_ContextHandle(unused), group));
+  }
+  EXPECT_TRUE(DrvCopyContext(VO_ContextHandle(second), VO_ContextHandle(third),
+                             GL_DEPTH_BUFFER_BIT | GL_LINE_BIT | GL_COLOR_BUFFER_BIT));
+  EXPECT_TRUE(Delete(unused));
+  for (VO_Context* made : {second, third}) {
+    ASSERT_TRUE(MakeCurrent(made, context_test::kRgbaFull));
+    EXPECT_EQ(Draw(), sourceDrawn);
+  }
+  ASSERT_TRUE(MakeCurrent(context, context_test::kRgbaFull));
+  EXPECT_TRUE(Delete(second));
+  EXPECT_TRUE(Delete(third));
+  contexts.resize(1);
+  EXPECT_EQ(BlocksSinceAttach(), blocks);
 }
 
 TEST_F(AttribWorld, ACopyWithMaskZeroCopiesNothing) {

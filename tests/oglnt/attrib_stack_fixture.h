@@ -57,10 +57,6 @@ class AttribWorld : public context_test::ContextTest {
   void SetUp() override {
     ContextTest::SetUp();
     context = Current(context_test::kRgbaFull);
-    // The chip's stipple words start at 0 while the context's default pattern is all ones; the
-    // pattern set once brings the two together, so that a pop that re-sends it changes nothing.
-    const std::vector<GLubyte> solid(128, 0xFF);
-    Gl<VO_CMD_PolygonStipple>()(solid.data());
   }
   void TearDown() override {
     for (VO_Context* made : contexts) Delete(made);
