@@ -85,8 +85,10 @@ VO_EXPORT BOOL APIENTRY DrvCopyContext(DHGLRC source, DHGLRC destination, UINT m
   if (to == vo_currentContext) {
     ReapplyEveryItem(groups, saved);
   } else {
-    VO_SaveAttribGroups(deviceGroups & ~to->copiedGroups, *to->deviceGroups, to, VO_StateOf(to));
-    to->copiedGroups |= deviceGroups;
+    if (deviceGroups != 0) {
+      VO_SaveAttribGroups(deviceGroups & ~to->copiedGroups, *to->deviceGroups, to, VO_StateOf(to));
+      to->copiedGroups |= deviceGroups;
+    }
     VO_LoadAttribGroups(groups, saved, to, VO_StateOf(to));
   }
   VO_AttribClosureList closures{};
