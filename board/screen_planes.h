@@ -1,6 +1,6 @@
 // The planes of the screen in the board's frame buffer, when the stack is started from the
 // miniport. The front plane is the visible screen at the frame buffer's start: pixel (x, y) is
-// the word at y x stride + 4 x. The back and then the ancillary plane follow it in the
+// the word at y * stride + 4 * x. The back and then the ancillary plane follow it in the
 // off-screen memory, each a screen of the same stride and height, as far as the frame buffer
 // has room; a plane without room stays each drawable's own memory.
 #pragma once
