@@ -40,6 +40,11 @@ struct BoardConfig {
   // lie on it. 0 x 0: no screen, drawables hold their whole rectangle.
   uint32_t screenWidth = 0;
   uint32_t screenHeight = 0;
+  // The frame buffer the screen lies in, as mapped into the display driver (started from the
+  // miniport), and its row stride in bytes. Null: drawables keep their planes in memory of their own.
+  uint8_t* frameBuffer = nullptr;
+  uint32_t frameBufferBytes = 0;
+  uint32_t screenStride = 0;
   std::vector<PixelFormat> pixelFormats;  // pixel format n is entry n - 1
 
   const PixelFormat* Format(uint32_t pixelFormat) const;

@@ -26,36 +26,37 @@ uint32_t HandleWord(const void* handle) {
   return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(handle));
 }
 
-DrawableBuffers::DrawableBuffers(const platform::Rect& screen)
-    : rect_(screen), front_(Area(screen)), back_(Area(screen)), ancillary_(Area(screen)) {}
+DrawableBuffers::DrawableBuffers(const platform::Rect& rect, const ScreenPlanes& screen)
+    : rect_(rect), screen_(screen) {
+  for (size_t p = 0; p < kPlaneCount; ++p) {
+    if (screen_.planes[p] == nullptr) own_[p].resize(Area(rect));
+  }
+}
 
-void DrawableBuffers::Place(const platform::Rect& screen) {
-  if (!SameSize(screen, rect_)) *this = DrawableBuffers(screen);
-  rect_ = screen;
+void DrawableBuffers::Place(const platform::Rect& rect) {
+  if (!SameSize(rect, rect_)) *this = DrawableBuffers(rect, screen_);
+  rect_ = rect;
 }
 
 bool DrawableBuffers::Contains(int64_t x, int64_t y) const {
   return x >= rect_.left && x < rect_.right && y >= rect_.top && y < rect_.bottom;
 }
 
-size_t DrawableBuffers::Index(int64_t x, int64_t y) const {
-  return static_cast<size_t>((y - rect_.top) * Width(rect_) + (x - rect_.left));
+uint32_t& DrawableBuffers::Word(Plane plane, int64_t x, int64_t y) {
+  if (uint32_t* screen = screen_[plane]) return screen[y * screen_.strideWords + x];
+  return own_[static_cast<size_t>(plane)][static_cast<size_t>((y - rect_.top) * Width(rect_) + (x - rect_.left))];
 }
 
-std::vector<uint32_t>& DrawableBuffers::Storage(Plane plane) {
-  return plane == Plane::Front ? front_ : plane == Plane::Back ? back_ : ancillary_;
-}
-
-const std::vector<uint32_t>& DrawableBuffers::Storage(Plane plane) const {
-  return plane == Plane::Front ? front_ : plane == Plane::Back ? back_ : ancillary_;
+uint32_t DrawableBuffers::Word(Plane plane, int64_t x, int64_t y) const {
+  return const_cast<DrawableBuffers*>(this)->Word(plane, x, y);
 }
 
 uint32_t* DrawableBuffers::At(Plane plane, int64_t x, int64_t y) {
-  return Contains(x, y) ? &Storage(plane)[Index(x, y)] : nullptr;
+  return Contains(x, y) ? &Word(plane, x, y) : nullptr;
 }
 
 uint32_t DrawableBuffers::Get(Plane plane, int64_t x, int64_t y) const {
-  return Contains(x, y) ? Storage(plane)[Index(x, y)] : 0;
+  return Contains(x, y) ? Word(plane, x, y) : 0;
 }
 
 // The rows and columns of `area` that fall inside the rectangle.
@@ -111,12 +112,19 @@ void DrawableBuffers::Fill(Plane plane, const platform::Rect& area, uint32_t val
   const int32_t bottom = std::min(area.bottom, rect_.bottom);
   for (int32_t y = top; y < bottom; ++y)
     for (int32_t x = left; x < right; ++x) {
-      uint32_t& word = Storage(plane)[Index(x, y)];
+      uint32_t& word = Word(plane, x, y);
       word = (word & ~mask) | (value & mask);
     }
 }
 
-void DrawableBuffers::SwapFrontBack() { front_.swap(back_); }
+void DrawableBuffers::SwapFrontBack() {
+  if (screen_[Plane::Front] == nullptr && screen_[Plane::Back] == nullptr) {
+    own_[static_cast<size_t>(Plane::Front)].swap(own_[static_cast<size_t>(Plane::Back)]);
+    return;
+  }
+  for (int64_t y = rect_.top; y < rect_.bottom; ++y)
+    for (int64_t x = rect_.left; x < rect_.right; ++x) std::swap(Word(Plane::Front, x, y), Word(Plane::Back, x, y));
+}
 
 // A window partly off the screen keeps its on-screen part; one wholly off it keeps nothing.
 platform::Rect DrawableTable::OnScreen(const platform::Rect& rect) const {
@@ -133,7 +141,7 @@ DrawableBuffers& DrawableTable::For(const platform::DcInfo& dc) {
   const uint32_t hwnd = HandleWord(dc.hwnd);
   auto it = drawables_.find(hwnd);
   if (it == drawables_.end())
-    it = drawables_.emplace(hwnd, Entry{DrawableBuffers(OnScreen(dc.screen)), std::nullopt}).first;
+    it = drawables_.emplace(hwnd, Entry{DrawableBuffers(OnScreen(dc.screen), planes_), std::nullopt}).first;
   const platform::Rect want = OnScreen(it->second.moved ? *it->second.moved : dc.screen);
   if (!SameRect(want, it->second.buffers.rect())) it->second.buffers.Place(want);
   return it->second.buffers;
@@ -149,9 +157,15 @@ void DrawableTable::Move(uint32_t hwnd, const platform::Rect& screen) {
   if (!platform::WindowRectIsHoldable(screen)) return;
   auto it = drawables_.find(hwnd);
   if (it == drawables_.end())
-    it = drawables_.emplace(hwnd, Entry{DrawableBuffers(screen), std::nullopt}).first;
+    it = drawables_.emplace(hwnd, Entry{DrawableBuffers(OnScreen(screen), planes_), std::nullopt}).first;
   it->second.moved = screen;
-  it->second.buffers.Place(screen);
+  it->second.buffers.Place(OnScreen(screen));
+}
+
+void DrawableTable::Reset(uint32_t width, uint32_t height, const ScreenPlanes& planes) {
+  drawables_.clear();
+  screenWidth_ = width, screenHeight_ = height;
+  planes_ = planes;
 }
 
 }  // namespace board

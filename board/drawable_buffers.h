@@ -1,6 +1,10 @@
 // The board's buffers of one drawable (a window): front, back and ancillary words, addressed
 // in screen coordinates over the window's rectangle. Every access is clipped to the rectangle.
 // An ancillary word holds the depth in bits 0-23 and the stencil in bits 24-31.
+//
+// A plane is the drawable's own memory, or its rectangle of a screen plane in the board's frame
+// buffer: there, windows that overlap share the pixels of their overlap, and a window shows
+// what the screen holds where it lies (a new or moved window finds the screen's pixels).
 #pragma once
 
 #include <cstdint>
@@ -8,11 +12,10 @@
 #include <optional>
 #include <vector>
 
+#include "board/screen_planes.h"
 #include "gdi.h"
 
 namespace board {
-
-enum class Plane : uint8_t { Front, Back, Ancillary };
 
 inline constexpr uint32_t kDepthMask = 0x00FFFFFF;
 inline constexpr uint32_t kStencilShift = 24;
@@ -25,11 +28,13 @@ struct RowRect {
 
 class DrawableBuffers {
  public:
-  explicit DrawableBuffers(const platform::Rect& screen);
+  // `rect` must lie on the screen for the planes of `screen` in board memory.
+  explicit DrawableBuffers(const platform::Rect& rect, const ScreenPlanes& screen = {});
 
   const platform::Rect& rect() const { return rect_; }
-  // A new rectangle of the same size keeps the contents; a new size starts from zero.
-  void Place(const platform::Rect& screen);
+  // Own planes: a new rectangle of the same size keeps the contents; a new size starts from
+  // zero. Planes in board memory show the screen at the new rectangle.
+  void Place(const platform::Rect& rect);
 
   uint32_t Get(Plane plane, int64_t x, int64_t y) const;  // 0 outside the rectangle
   bool Contains(int64_t x, int64_t y) const;
@@ -42,6 +47,7 @@ class DrawableBuffers {
   void Copy(Plane from, int32_t srcX, int32_t srcY, Plane to, const RowRect& destination);
   // Sets the bits of `mask` to those of `value` in [left, right) x [top, bottom), clipped.
   void Fill(Plane plane, const platform::Rect& area, uint32_t value, uint32_t mask);
+  // Exchanges the front and back words of the rectangle.
   void SwapFrontBack();
 
  private:
@@ -50,12 +56,13 @@ class DrawableBuffers {
   };
   Span Clip(const RowRect& area) const;
   uint32_t* At(Plane plane, int64_t x, int64_t y);
-  std::vector<uint32_t>& Storage(Plane plane);
-  const std::vector<uint32_t>& Storage(Plane plane) const;
-  size_t Index(int64_t x, int64_t y) const;
+  // The word of (x, y), inside the rectangle.
+  uint32_t& Word(Plane plane, int64_t x, int64_t y);
+  uint32_t Word(Plane plane, int64_t x, int64_t y) const;
 
   platform::Rect rect_;
-  std::vector<uint32_t> front_, back_, ancillary_;
+  ScreenPlanes screen_;
+  std::vector<uint32_t> own_[kPlaneCount];  // the planes not in board memory
 };
 
 // The drawables the board knows, by window handle.
@@ -66,9 +73,9 @@ class DrawableTable {
   DrawableBuffers& For(const platform::DcInfo& dc);
   DrawableBuffers* Find(uint32_t hwnd);
   void Move(uint32_t hwnd, const platform::Rect& screen);
-  void Reset() { drawables_.clear(); }
-  // Drawables made or placed from here on hold only what lies on this screen; 0 x 0: no bound.
-  void SetScreen(uint32_t width, uint32_t height) { screenWidth_ = width, screenHeight_ = height; }
+  // Forgets every drawable; those made from here on hold only what lies on the screen of
+  // `width` x `height` (0 x 0: no bound) and keep their planes where `planes` says.
+  void Reset(uint32_t width = 0, uint32_t height = 0, const ScreenPlanes& planes = {});
 
  private:
   struct Entry {
@@ -79,6 +86,7 @@ class DrawableTable {
 
   std::map<uint32_t, Entry> drawables_;
   uint32_t screenWidth_ = 0, screenHeight_ = 0;
+  ScreenPlanes planes_;
 };
 
 uint32_t HandleWord(const void* handle);

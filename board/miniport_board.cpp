@@ -1,5 +1,7 @@
 #include "board/miniport_board.h"
 
+#include <algorithm>
+
 namespace board {
 namespace {
 
@@ -23,6 +25,8 @@ bool IbmOnly(uint32_t offset) {
 bool TiOnly(uint32_t offset) { return offset == kTiProbe || offset == kTiProbeData; }
 
 uint32_t Ones(uint32_t width) { return width >= 4 ? 0xFFFFFFFFu : (1u << 8 * width) - 1; }
+
+bool InFrameBuffer(uint32_t offset) { return offset >= kFrameBuffer && offset < kTextureMemory; }
 
 }  // namespace
 
@@ -56,14 +60,15 @@ bool MiniportBoard::ChipAccessOpen() const {
          chip.Bar0Base() == functions_[0]->Bar0Base();
 }
 
-bool MiniportBoard::Decodes(uint64_t address) {
+bool MiniportBoard::InWindow(uint64_t address) const {
   const PciConfigSpace& f0 = *functions_[0];
   const uint64_t base = f0.Bar0Base();
-  if ((f0.Command() & kCommandMemory) == 0 || base == 0 || address < base ||
-      address >= base + f0.Bar0Size()) {
-    return false;
-  }
-  return address - base < kChipBlock || ChipAccessOpen();
+  return (f0.Command() & kCommandMemory) != 0 && base != 0 && address >= base &&
+         address < base + f0.Bar0Size();
+}
+
+bool MiniportBoard::Decodes(uint64_t address) {
+  return InWindow(address) && (address - WindowBusBase() < kChipBlock || ChipAccessOpen());
 }
 
 bool MiniportBoard::Holds(uint32_t offset) const {
@@ -73,13 +78,18 @@ bool MiniportBoard::Holds(uint32_t offset) const {
     if (TiOnly(offset)) return variant_.ramdac == MiniportRamdac::Ti3026;
     return true;
   }
-  if (offset >= kFrameBuffer && offset < kTextureMemory) return true;
+  if (InFrameBuffer(offset)) return true;
   return offset >= kTextureMemory && offset - kTextureMemory < variant_.textureBytes;
 }
 
 uint32_t MiniportBoard::Peek(uint32_t offset) const {
+  if (InFrameBuffer(offset)) return frameBuffer_.Word(offset - kFrameBuffer);
   const auto it = words_.find(offset & ~3u);
   return it == words_.end() ? 0 : it->second;
+}
+
+uint32_t& MiniportBoard::Cell(uint32_t offset) {
+  return InFrameBuffer(offset) ? frameBuffer_.Word(offset - kFrameBuffer) : words_[offset];
 }
 
 uint32_t MiniportBoard::ReadWord(uint32_t offset) {
@@ -95,7 +105,7 @@ uint32_t MiniportBoard::ReadWord(uint32_t offset) {
 }
 
 void MiniportBoard::WriteWord(uint32_t offset, uint32_t value, uint32_t mask) {
-  uint32_t& word = words_[offset];
+  uint32_t& word = Cell(offset);
   if (offset == kBridgePendingStatus) {
     word &= ~(value & mask);  // writing back the bits read clears them
     return;
@@ -127,7 +137,7 @@ bool MiniportBoard::DmaWrite(uint32_t busAddress, const uint32_t* words, uint32_
   for (uint32_t i = 0; i < count; ++i) {
     if (!Holds(offset + 4 * i)) return false;
   }
-  for (uint32_t i = 0; i < count; ++i) words_[offset + 4 * i] = words[i];
+  for (uint32_t i = 0; i < count; ++i) Cell(offset + 4 * i) = words[i];
   return true;
 }
 
@@ -147,6 +157,16 @@ void MiniportBoard::MemoryWrite(uint64_t address, uint32_t width, uint32_t value
   if (!Holds(offset & ~3u)) return;
   const uint32_t shift = 8 * (offset & 3);
   WriteWord(offset & ~3u, value << shift, Ones(width) << shift);
+}
+
+// The frame buffer, as far as the window reaches. Memory mapped into a process stays the frame
+// buffer's while bridge access is closed (the closed bridge floats only bus accesses).
+std::vector<platform::videoport::HostBackedRange> MiniportBoard::HostBackedMemory(uint64_t address,
+                                                                                  uint64_t length) {
+  const uint64_t first = uint64_t{WindowBusBase()} + kFrameBuffer;
+  const uint64_t end = uint64_t{WindowBusBase()} + std::min(kTextureMemory, functions_[0]->Bar0Size());
+  if (first >= end || !InWindow(first) || address >= end || address + length <= first) return {};
+  return {{first, static_cast<uint32_t>(end - first), frameBuffer_.fd(), 0}};
 }
 
 MiniportMachine::MiniportMachine(const MiniportBoardVariant& variant)

@@ -11,6 +11,9 @@
 // probe registers, texture memory above the populated size) float: they read the last value
 // driven on the board's bus.
 //
+// The frame buffer (window offsets 0x3000000 up to texture memory) is host memory: a process
+// mapping of the window shows it as real memory, the same words bus accesses and DMA reach.
+//
 // The board records every write to its RAMDAC and video formatter registers (a decoded log), and
 // its DMA bridge runs the chains the host starts, reading them from host memory.
 #pragma once
@@ -23,6 +26,7 @@
 #include <vector>
 
 #include "board/dma_engine.h"
+#include "board/host_memory.h"
 #include "board/pci_host.h"
 #include "board/ramdac_log.h"
 
@@ -87,6 +91,8 @@ class MiniportBoard : public PciDevice, private DmaTarget {
   bool Decodes(uint64_t address) override;
   uint32_t MemoryRead(uint64_t address, uint32_t width) override;
   void MemoryWrite(uint64_t address, uint32_t width, uint32_t value) override;
+  std::vector<platform::videoport::HostBackedRange> HostBackedMemory(uint64_t address,
+                                                                     uint64_t length) override;
 
   const MiniportBoardVariant& variant() const { return variant_; }
   // Function 0: the bridge (the rendering chip itself when it has no bridge).
@@ -102,7 +108,11 @@ class MiniportBoard : public PciDevice, private DmaTarget {
   DmaEngine& dma() { return dma_; }
 
  private:
+  // Inside the window of function 0's BAR, its memory space enabled.
+  bool InWindow(uint64_t address) const;
   bool Holds(uint32_t offset) const;
+  // Where the word at a held offset is kept.
+  uint32_t& Cell(uint32_t offset);
   uint32_t ReadWord(uint32_t offset);
   void WriteWord(uint32_t offset, uint32_t value, uint32_t mask);
   // A write of the DMA control register: the chain runs at once, unless the engine stalls.
@@ -111,7 +121,8 @@ class MiniportBoard : public PciDevice, private DmaTarget {
 
   MiniportBoardVariant variant_;
   std::unique_ptr<PciConfigSpace> functions_[8];
-  std::unordered_map<uint32_t, uint32_t> words_;  // registers and memory, by dword offset
+  std::unordered_map<uint32_t, uint32_t> words_;  // registers and texture memory, by dword offset
+  HostMemory frameBuffer_{kTextureMemory - kFrameBuffer};
   uint32_t busValue_ = 0;                          // last value driven on the board's bus
   VideoWriteLog videoWrites_;
   DmaEngine dma_;

@@ -115,6 +115,9 @@ BoardConfig MiniportDisplay::Config() const {
   config.textureMemoryBytes = start_.textureBytes;
   config.screenWidth = start_.mode.VisScreenWidth;
   config.screenHeight = start_.mode.VisScreenHeight;
+  config.frameBuffer = static_cast<uint8_t*>(start_.memory.FrameBufferBase);
+  config.frameBufferBytes = start_.memory.FrameBufferLength;
+  config.screenStride = start_.mode.ScreenStride;
   return config;
 }
 

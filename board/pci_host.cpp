@@ -186,4 +186,13 @@ void PciHost::MemoryWrite(uint64_t address, uint32_t width, uint32_t value) {
   Record(BusAccessKind::MemoryWrite, width, owner != nullptr, static_cast<uint32_t>(address), value);
 }
 
+std::vector<platform::videoport::HostBackedRange> PciHost::HostBackedMemory(uint64_t address,
+                                                                            uint64_t length) {
+  std::vector<platform::videoport::HostBackedRange> out;
+  for (const auto& [where, pci] : devices_) {
+    for (const auto& r : pci->HostBackedMemory(address, length)) out.push_back(r);
+  }
+  return out;
+}
+
 }  // namespace board

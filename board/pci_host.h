@@ -44,6 +44,11 @@ class PciDevice {
   virtual bool Decodes(uint64_t address) = 0;
   virtual uint32_t MemoryRead(uint64_t address, uint32_t width) = 0;
   virtual void MemoryWrite(uint64_t address, uint32_t width, uint32_t value) = 0;
+  // The parts of the range the device decodes and keeps in host memory.
+  virtual std::vector<platform::videoport::HostBackedRange> HostBackedMemory(uint64_t /*address*/,
+                                                                             uint64_t /*length*/) {
+    return {};
+  }
 };
 
 class PciHost : public platform::videoport::Hardware {
@@ -73,6 +78,8 @@ class PciHost : public platform::videoport::Hardware {
   void PortWrite(uint32_t port, uint32_t width, uint32_t value) override;
   uint32_t MemoryRead(uint64_t address, uint32_t width) override;
   void MemoryWrite(uint64_t address, uint32_t width, uint32_t value) override;
+  std::vector<platform::videoport::HostBackedRange> HostBackedMemory(uint64_t address,
+                                                                     uint64_t length) override;
 
  private:
   PciConfigSpace* FunctionAt(uint32_t bus, uint32_t device, uint32_t function);

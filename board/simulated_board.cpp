@@ -104,8 +104,7 @@ void SimulatedBoard::ResetLocked(const BoardConfig& config, ChannelBufferSource*
   replyPatches_.clear();
   pendingMove_.reset();
   decodeSubmissions_ = true;
-  drawables_.Reset();
-  drawables_.SetScreen(config_.screenWidth, config_.screenHeight);
+  drawables_.Reset(config_.screenWidth, config_.screenHeight, LayOutScreenPlanes(config_));
   textures_.Reset(config_.textureMemoryBytes);
   registers_.Reset();
   palettes_.clear();

@@ -1,8 +1,9 @@
 // The whole stack started as at boot: the board of one variant in the machine behind the video
 // port, the miniport loaded (DriverEntry finds the board and starts it), the display driver
 // started on the miniport's device, and the simulated board's display driver serving the client
-// driver with what the miniport reported: its screen, its texture memory, its window as the
-// chains' aperture and, for every channel, DMA buffers the miniport handed out.
+// driver with what the miniport reported: its screen, the frame buffer it mapped as the
+// drawables' planes, its texture memory, its window as the chains' aperture and, for every
+// channel, DMA buffers the miniport handed out.
 //
 // The registry is whatever file TARVEL_REGISTRY names. One stack at a time.
 #pragma once

@@ -308,6 +308,15 @@ PLATFORM_API void APIENTRY VideoPortWritePortUlong(PULONG port, ULONG value);
 
 namespace platform::videoport {
 
+// Bus memory a device keeps in host memory (a board's frame buffer): `length` bytes from
+// `busAddress` are the bytes of the memory file `fd` from `fileOffset` (page-aligned).
+struct HostBackedRange {
+  uint64_t busAddress;
+  uint32_t length;
+  int fd;
+  uint64_t fileOffset;
+};
+
 // The machine behind the video port: PCI buses, I/O ports and bus memory. The simulated board
 // installs one.
 class Hardware {
@@ -325,6 +334,11 @@ class Hardware {
   virtual void PortWrite(uint32_t port, uint32_t width, uint32_t value) = 0;
   virtual uint32_t MemoryRead(uint64_t address, uint32_t width) = 0;
   virtual void MemoryWrite(uint64_t address, uint32_t width, uint32_t value) = 0;
+  // The parts of [address, address + length) held in host memory: mapped into a process they
+  // are real memory there. Other bus memory is reached only through the register services.
+  virtual std::vector<HostBackedRange> HostBackedMemory(uint64_t /*address*/, uint64_t /*length*/) {
+    return {};
+  }
 };
 
 PLATFORM_EXPORT void InstallHardware(Hardware* hardware);

@@ -57,6 +57,42 @@ TEST_F(VideoMemoryTest, MapsTheWindowAndTextureMemoryAndShowsTheFrameBuffer) {
   EXPECT_EQ(boot_.extension()->windowUserBase, v.address);
 }
 
+// The frame-buffer part of a view is the board's frame buffer itself, whether or not the chip's
+// block answers bus accesses yet: what a process writes there the board holds, another process's
+// view shows and the miniport's register path reads, and what the miniport writes shows in the
+// views.
+TEST_F(VideoMemoryTest, TheFrameBufferInAViewIsTheBoardsMemory) {
+  const Mapped mine = Map();
+  ASSERT_EQ(mine.status, NO_ERROR);
+  const uint32_t other = kernel::CreateProcess();
+  Mapped theirs{};
+  {
+    kernel::ScopedProcess in(other);
+    theirs = Map();
+  }
+  ASSERT_EQ(theirs.status, NO_ERROR);
+  auto* words = static_cast<volatile uint32_t*>(mine.info.FrameBufferBase);
+  auto* otherWords = static_cast<volatile uint32_t*>(theirs.info.FrameBufferBase);
+  const uint32_t last = mine.info.FrameBufferLength / 4 - 1;
+  words[2] = 0x12345678;
+  words[last] = 0x9ABCDEF0;
+  EXPECT_EQ(boot_.board().Peek(0x3000008), 0x12345678u);
+  EXPECT_EQ(boot_.board().Peek(0x3000000 + 4 * last), 0x9ABCDEF0u);
+  EXPECT_EQ(otherWords[2], 0x12345678u);
+  // The register path reaches the chip's block, frame buffer included, once the display is on.
+  const ULONG on = 1;
+  ASSERT_EQ(KernelCall(IOCTL_TARVEL_SET_DISPLAY_ENABLE, &on, sizeof on).status, NO_ERROR);
+  const ULONG read[2] = {0x3000008, 0};
+  ULONG word = 0;
+  ASSERT_EQ(KernelCall(IOCTL_TARVEL_READ_REGISTER, read, sizeof read, &word, sizeof word).status, NO_ERROR);
+  EXPECT_EQ(word, 0x12345678u);
+  const ULONG write[2] = {0x3000010, 0xCAFEF00D};
+  ASSERT_EQ(KernelCall(IOCTL_TARVEL_WRITE_REGISTER, write, sizeof write).status, NO_ERROR);
+  EXPECT_EQ(words[4], 0xCAFEF00Du);
+  EXPECT_EQ(otherWords[4], 0xCAFEF00Du);
+  EXPECT_TRUE(vp::Violations().empty());
+}
+
 TEST_F(VideoMemoryTest, MapsIntoTheProcessTheRequestRunsInOrNames) {
   const uint32_t client = kernel::CreateProcess();
   {

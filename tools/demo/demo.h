@@ -2,7 +2,10 @@
 // listed in sections.cpp.
 #pragma once
 
+#include <memory>
 #include <span>
+
+#include "board/whole_stack.h"
 
 struct DemoSection {
   const char* title;
@@ -21,6 +24,9 @@ int RunStackDemo();  // stack.cpp: the whole stack from the miniport, the frame 
 int RunPicturedSceneDemo();  // pictured_scene.cpp: a lit, depth-tested, blended frame as PNG
 int RunSettingsDemo();  // settings.cpp: the settings page on the board, applied and read at the next start
 int RunRenderModesDemo();  // render_modes.cpp: the frame in feedback mode, and a selection pick
+
+// The whole stack booted from the miniport's board (stack.cpp); null after saying why not.
+std::unique_ptr<board::WholeStack> BootWholeStack();
 
 // The frame of scene.cpp: its projection (multiplied onto the current matrix), its modelview
 // (loaded) and its pieces, each drawn by one call.

@@ -1,13 +1,15 @@
 // A frame the board draws and the demo keeps as a picture: a lit, depth-tested scene under a
 // perspective projection (a pyramid and a square pierced by a tilted square), a blended pane
 // over part of it, a row of points and lines, and along the top pixel rectangles, bitmaps, a
-// display list with a texture and a software-drawn line. Drawn into the front buffer; after each
-// glFlush the front buffer goes into a PNG file.
+// display list with a texture and a software-drawn line. Drawn, in a client process on the whole
+// stack booted from the miniport, into the front buffer, the screen in the frame buffer the
+// miniport mapped; after each glFlush the window's part of the screen goes into a PNG file.
 #include <cstdio>
 
 #include "demo.h"
 #include "gl11_api.h"
 #include "gl_session.h"
+#include "kernel.h"
 #include "pictures.h"
 
 namespace {
@@ -188,9 +190,7 @@ void PixelsListsAndSoftware() {
   glEnable(GL_DEPTH_TEST);
 }
 
-}  // namespace
-
-int RunPicturedSceneDemo() {
+int DrawPicturedScene() {
   auto session = GlSession::Open();
   if (session == nullptr) return 1;
   glDrawBuffer(GL_FRONT);
@@ -221,5 +221,25 @@ int RunPicturedSceneDemo() {
     std::printf("  %s -> glGetError 0x%04x\n", step.name, glGetError());
     if (!SaveFrontPicture(session->hwnd(), step.name)) ++failures;
   }
+  return failures;
+}
+
+}  // namespace
+
+int RunPicturedSceneDemo() {
+  auto stack = BootWholeStack();
+  if (stack == nullptr) return 1;
+  const board::DisplayStart& start = stack->display().start();
+  std::printf("booted from the miniport: the screen is the frame buffer mapped at %p, %u x %u, stride %u\n",
+              start.memory.FrameBufferBase, static_cast<unsigned>(start.mode.VisScreenWidth),
+              static_cast<unsigned>(start.mode.VisScreenHeight), static_cast<unsigned>(start.mode.ScreenStride));
+  namespace kernel = platform::kernel;
+  const uint32_t client = kernel::CreateProcess();
+  int failures = 0;
+  {
+    kernel::ScopedProcess in(client);
+    failures = DrawPicturedScene();
+  }
+  kernel::ExitProcess(client);
   return failures;
 }

@@ -13,6 +13,17 @@
 
 const char* PictureFolder() { return TARVEL_PICTURE_FOLDER; }
 
+namespace {
+
+// Started from the miniport, the screen in the frame buffer it mapped; standing alone, the
+// drawable's own front plane.
+uint32_t FrontPixel(const board::ScreenPlanes& screen, const board::DrawableBuffers& buffers, int x, int y) {
+  if (const uint32_t* front = screen[board::Plane::Front]) return front[y * screen.strideWords + x];
+  return buffers.Get(board::Plane::Front, x, y);
+}
+
+}  // namespace
+
 bool SaveFrontPicture(HWND hwnd, const char* name) {
   const board::DrawableBuffers* buffers = board::SimulatedBoard::Instance().FindDrawable(hwnd);
   if (buffers == nullptr) return false;
@@ -22,9 +33,10 @@ bool SaveFrontPicture(HWND hwnd, const char* name) {
   // Screen rows run downwards, as the picture's do; pixels are 0xAARRGGBB, shown opaque.
   std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * 3);
   uint8_t* out = rgb.data();
+  const board::ScreenPlanes screen = board::LayOutScreenPlanes(board::SimulatedBoard::Instance().config());
   for (int y = r.top; y < r.bottom; ++y) {
     for (int x = r.left; x < r.right; ++x) {
-      const uint32_t pixel = buffers->Get(board::Plane::Front, x, y);
+      const uint32_t pixel = FrontPixel(screen, *buffers, x, y);
       *out++ = static_cast<uint8_t>(pixel >> 16);
       *out++ = static_cast<uint8_t>(pixel >> 8);
       *out++ = static_cast<uint8_t>(pixel);

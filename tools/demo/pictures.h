@@ -1,4 +1,5 @@
-// PNG pictures of the demo's frames: a drawable's front buffer as the simulated board holds it,
+// PNG pictures of the demo's frames: a drawable's front buffer as the simulated board holds it
+// (started from the miniport, the window's part of the screen in the frame buffer it mapped),
 // written into one folder that the demo names on its last line.
 #pragma once
 

@@ -9,7 +9,8 @@ std::span<const DemoSection> DemoSections() {
       {"Video miniport: start on the simulated board", RunMiniportDemo},
       {"GL calls through the loader on a current context", RunGlCallsDemo},
       {"First primitives: glBegin, glVertex and glEnd drawn by the board", RunPrimitivesDemo},
-      {"Pictures: a lit, depth-tested, blended frame drawn by the board", RunPicturedSceneDemo},
+      {"Pictures: a lit, depth-tested, blended frame drawn by the board, read from the screen the miniport mapped",
+       RunPicturedSceneDemo},
       {"Settings page: the board's options applied and read at the next start", RunSettingsDemo},
       {"Render modes: the frame as a feedback buffer, and a selection pick", RunRenderModesDemo},
   };

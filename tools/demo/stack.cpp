@@ -60,13 +60,16 @@ bool PrintChannel() {
 
 }  // namespace
 
-int RunStackDemo() {
+std::unique_ptr<board::WholeStack> BootWholeStack() {
   std::string error;
   auto stack = board::WholeStack::Boot(TARVEL_MINIPORT_PATH, board::kDefaultMiniportBoard, &error);
-  if (stack == nullptr) {
-    std::printf("the stack did not start: %s\n", error.c_str());
-    return 1;
-  }
+  if (stack == nullptr) std::printf("the stack did not start: %s\n", error.c_str());
+  return stack;
+}
+
+int RunStackDemo() {
+  auto stack = BootWholeStack();
+  if (stack == nullptr) return 1;
   PrintStart(stack->display().start());
   const uint32_t client = kernel::CreateProcess();
   int result = 0;
