@@ -326,6 +326,36 @@ TEST_F(ListTiledImageExamples, AnEightBitEdgeBlockIsFilledWithZero) {
   EXPECT_EQ(image->tiledSize, 512);
 }
 
+// A bordered 1-D level is three rows high: its texels lie in the middle row (the rows around it
+// are packed from zero pixels), and glGetTexImage reads that row back.
+TEST_F(ListTiledImageExamples, AOneDimensionalLevelHoldsItsPixelsInItsRow) {
+  std::vector<uint8_t> texels(6 * 4);
+  for (size_t i = 0; i < texels.size(); ++i) texels[i] = uint8_t(i * 41 + 3);
+  Gl<VO_CMD_NewList>()(1, GL_COMPILE);
+  Gl<VO_CMD_TexImage1D>()(GL_TEXTURE_1D, 0, GL_RGBA, 6, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                          texels.data());
+  Gl<VO_CMD_EndList>()();
+  ASSERT_EQ(Error(), GLenum{GL_NO_ERROR});
+  const VO_TextureImage* image = ListOf(1)->stored->images;
+  ASSERT_NE(image, nullptr);
+  ASSERT_EQ(image->height, 3);
+  const auto* block = static_cast<const uint8_t*>(image->tiledTexels);
+  std::vector<float> want;
+  for (int32_t column = 0; column < 6; ++column) {
+    const uint8_t* t = &texels[static_cast<size_t>(column) * 4];
+    const uint32_t bits =
+        ChipTexel(GL_RGBA, VO_TEXEL_RGBA4444, {t[0] / 255.0f, t[1] / 255.0f, t[2] / 255.0f, t[3] / 255.0f});
+    EXPECT_EQ(BitsAt(block, VO_TEXEL_RGBA4444, 6, 3, 1, column), bits) << column;
+    EXPECT_EQ(BitsAt(block, VO_TEXEL_RGBA4444, 6, 3, 0, column), 0u) << column;
+    EXPECT_EQ(BitsAt(block, VO_TEXEL_RGBA4444, 6, 3, 2, column), 0u) << column;
+    const Rgba d = Decoded(GL_RGBA, VO_TEXEL_RGBA4444, bits);
+    want.insert(want.end(), {d.r, d.g, d.b, d.a});
+  }
+  Gl<VO_CMD_CallList>()(1);
+  EXPECT_EQ(captured_test::Texels(GL_TEXTURE_1D, 6), want);
+  EXPECT_EQ(Error(), GLenum{GL_NO_ERROR});
+}
+
 // The context's hook refusing: nothing is converted. The record is written all the same and
 // its image kept without texels: the call installs a level of the image's size that holds
 // none, which glGetTexImage leaves untouched and a sub-image refuses.
