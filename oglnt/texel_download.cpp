@@ -119,6 +119,7 @@ int32_t VO_ConvertTexImageForDownload(VO_Context* context, VO_TextureImage* imag
       *out++ = word;
     }
   });
+  VO_FreeMemory(image->tiledTexels);
   VO_RecordTiles(image, layout, block);
   return layout.wordsWide * layout.wordsHigh;
 }

@@ -253,13 +253,14 @@ VO_TextureImage* ValidateSubImage(VO_Context* context, GLenum target, GLint leve
     return nullptr;
   }
   // A level a list installed is copied first: the list's image keeps only its tiles.
-  if (bound->levels[level].image != nullptr && bound->levels[level].image->ownerList != nullptr) {
+  VO_TextureImage* image = bound->levels[level].image;
+  if (image != nullptr && image->ownerList != nullptr) {
     VO_UnshareTextureImage(context, bound, level);
-    if (bound->levels[level].image->ownerList != nullptr) {
+    if (bound->levels[level].image == image) {
       return nullptr;  // no memory for the copy
     }
+    image = bound->levels[level].image;
   }
-  VO_TextureImage* image = bound->levels[level].image;
   if (image != nullptr && image->floatTexels == nullptr && image->tiledTexels != nullptr &&
       VO_UntileTextureImage(image) == 0) {
     return nullptr;

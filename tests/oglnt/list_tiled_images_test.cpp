@@ -496,6 +496,25 @@ TEST_F(ListTiledImageExamples, ASubImageIntoALevelAListInstalledChangesOnlyThatL
   EXPECT_EQ(Error(), GLenum{GL_NO_ERROR});
 }
 
+// No memory for the texture's copy: GL_OUT_OF_MEMORY, the level is still the list's image and
+// that image keeps its tiles alone.
+TEST_F(ListTiledImageExamples, ASubImageWithoutMemoryForTheCopyLeavesTheListsImage) {
+  const std::vector<uint8_t> texels(4 * 4 * 4, 0x33);
+  const VO_TextureImage* image = CompileRgba(4, texels.data(), GL_UNSIGNED_BYTE);
+  ASSERT_NE(image, nullptr);
+  Gl<VO_CMD_CallList>()(1);
+  const uint32_t blocks = platform::heap::LiveBlocks();
+  platform::heap::FailNthCall(1);
+  Gl<VO_CMD_TexSubImage2D>()(GL_TEXTURE_2D, 0, 0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                             texels.data());
+  platform::heap::ResetFailures();
+  EXPECT_EQ(Error(), GLenum{GL_OUT_OF_MEMORY});
+  EXPECT_EQ(VO_GetBoundTexture(context, GL_TEXTURE_2D)->levels[0].image, image);
+  EXPECT_EQ(image->floatTexels, nullptr);
+  EXPECT_EQ(platform::heap::LiveBlocks(), blocks);
+  EXPECT_EQ(captured_test::TexelLevels(GL_TEXTURE_2D, 16), std::vector<uint32_t>(64, 0x33));
+}
+
 // glCopyTexSubImage2D into such a level goes the same way: the list's image is left alone.
 TEST_F(ListTiledImageExamples, ACopiedSubImageIntoALevelAListInstalledLeavesTheListsImage) {
   const std::vector<uint8_t> texels(4 * 4 * 4, 0x33);
