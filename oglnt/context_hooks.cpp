@@ -18,7 +18,8 @@ int32_t Succeed(VO_Context* /*context*/) {
   return 1;
 }
 
-int32_t AcceptTextureImage(VO_Context* /*context*/, const void* /*texture*/) {
+int32_t AcceptTextureImage(VO_Context* /*context*/, VO_TextureImage* /*image*/,
+                           GLenum /*format*/, GLenum /*type*/) {
   return 1;
 }
 

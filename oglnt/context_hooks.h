@@ -13,6 +13,7 @@
 
 struct VO_Context;
 struct VO_DispatchTable;
+struct VO_TextureImage;
 
 // The window rectangle as windowRectHook reports it: screen position and size in pixels.
 struct VO_WindowExtent {
@@ -35,8 +36,10 @@ using VO_ReadRectProc = void (*)(VO_Context* context, GLenum buffer, GLint x, GL
                                  GLsizei width, GLsizei height, uint32_t* destination);
 using VO_BoardMemoryProc = int32_t (*)(VO_Context* context, uint32_t operation,
                                        VO_BoardMemoryRequest* request);
-// Non-zero lets the conversion of a texture image stored in a display list proceed.
-using VO_TextureImageProc = int32_t (*)(VO_Context* context, const void* texture);
+// Non-zero lets the conversion of a texture image stored in a display list proceed: the
+// list's level and the client format and type of its pixels.
+using VO_TextureImageProc = int32_t (*)(VO_Context* context, VO_TextureImage* image,
+                                        GLenum format, GLenum type);
 using VO_TextureFreeProc = void (*)(VO_Context* context, uint32_t boardHandle);
 // Display-list notifications: the argument is the stored list or one of its nodes.
 using VO_ListProc = void (*)(VO_Context* context, void* listOrNode);

@@ -49,17 +49,14 @@ void VO_LoadTexImageDirect(VO_Context* context, VO_Texture* texture, int32_t lev
                            int32_t height, GLenum format, GLenum type, const void* pixels) {
   VO_UnshareTextureImage(context, texture, level);
   VO_TextureImage* image = texture->levels[level].image;
-  uint32_t code = VO_TEXEL_L8;
-  VO_GetHwTexelFormat(static_cast<GLenum>(image->components), &code);
+  const uint32_t code = VO_LevelTexelFormat(*image);
   const VO_TiledLayout layout = VO_MakeTiledLayout(code, image->width, image->height);
   auto* block = static_cast<uint32_t*>(VO_AllocZeroed(1, VO_TiledBlockBytes(layout)));
   if (block == nullptr) {
     return;
   }
   VO_FreeMemory(image->tiledTexels);
-  image->tiledTexels = block;
-  image->tiledSize = VO_TiledSize(layout, image->border);
-  image->texelSizeBits = layout.sizeBits;
+  VO_RecordTiles(image, layout, block);
   if (pixels == nullptr || width != image->width || height != image->height) {
     return;
   }

@@ -13,23 +13,6 @@
 
 namespace {
 
-// Calls f(wordRow, firstWordColumn, words, count) for every tile row in storage order.
-template <class F>
-void ForEachTileRow(const VO_TiledLayout& layout, F&& f) {
-  for (int32_t band = 0; band < layout.wordsHigh; band += VO_TILE_WORD_ROWS) {
-    const int32_t rows = layout.wordsHigh - band < VO_TILE_WORD_ROWS ? layout.wordsHigh - band
-                                                                     : VO_TILE_WORD_ROWS;
-    for (int32_t column = 0; column < layout.wordsWide; column += VO_TILE_WORDS_WIDE) {
-      const int32_t count = layout.wordsWide - column < VO_TILE_WORDS_WIDE
-                                ? layout.wordsWide - column
-                                : VO_TILE_WORDS_WIDE;
-      for (int32_t row = band; row < band + rows; ++row) {
-        f(row, column, VO_TiledWordIndex(layout, row, column), count);
-      }
-    }
-  }
-}
-
 uint32_t Nearest(float c, uint32_t scale) {
   if (!(c > 0.0f)) {
     return 0;
@@ -107,17 +90,6 @@ uint32_t ReadTexelBits(const VO_TiledLayout& layout, const void* block, int32_t 
   return *bytes;
 }
 
-void RecordTiles(VO_TextureImage* image, const VO_TiledLayout& layout, void* block) {
-  image->tiledTexels = block;
-  image->tiledSize = VO_TiledSize(layout, image->border);
-  image->texelSizeBits = layout.sizeBits;
-}
-
-uint32_t ChipCodeOf(const VO_TextureImage& image) {
-  uint32_t code = VO_TEXEL_L8;
-  VO_GetHwTexelFormat(static_cast<GLenum>(image.components), &code);
-  return code;
-}
 
 }  // namespace
 
@@ -158,9 +130,21 @@ bool VO_GetHwTexelFormat(GLenum format, uint32_t* code) {
   return true;
 }
 
+void VO_RecordTiles(VO_TextureImage* image, const VO_TiledLayout& layout, void* block) {
+  image->tiledTexels = block;
+  image->tiledSize = VO_TiledSize(layout, image->border);
+  image->texelSizeBits = layout.sizeBits;
+}
+
+uint32_t VO_LevelTexelFormat(const VO_TextureImage& image) {
+  uint32_t code = VO_TEXEL_L8;
+  VO_GetHwTexelFormat(static_cast<GLenum>(image.components), &code);
+  return code;
+}
+
 int32_t VO_TileTextureImage(VO_TextureImage* image) {
   const VO_TiledLayout layout =
-      VO_MakeTiledLayout(ChipCodeOf(*image), image->width, image->height);
+      VO_MakeTiledLayout(VO_LevelTexelFormat(*image), image->width, image->height);
   auto* block = static_cast<uint32_t*>(
       VO_ResizeMemory(image->tiledTexels, 1, VO_TiledBlockBytes(layout)));
   if (block == nullptr) {
@@ -171,7 +155,7 @@ int32_t VO_TileTextureImage(VO_TextureImage* image) {
   const int32_t n = image->components;
   const int32_t w = image->width, h = image->height;
   const uint32_t pad = layout.sizeBits == VO_TEXEL_16BIT && n == 4 ? 0xF000u : 0u;
-  ForEachTileRow(layout, [&](int32_t wordRow, int32_t first, uint32_t index, int32_t count) {
+  VO_ForEachTileRow(layout, [&](int32_t wordRow, int32_t first, uint32_t index, int32_t count) {
     uint32_t* out = block + index;
     for (int32_t c = first; c < first + count; ++c) {
       uint32_t word = 0;
@@ -197,7 +181,7 @@ int32_t VO_TileTextureImage(VO_TextureImage* image) {
       *out++ = word;
     }
   });
-  RecordTiles(image, layout, block);
+  VO_RecordTiles(image, layout, block);
   VO_FreeMemory(image->floatTexels);
   image->floatTexels = nullptr;
   return static_cast<int32_t>(layout.wordsWide * layout.wordsHigh);
@@ -223,7 +207,7 @@ int32_t VO_UntileTextureImage(VO_TextureImage* image) {
     return 0;
   }
   const auto* block = static_cast<const uint32_t*>(image->tiledTexels);
-  ForEachTileRow(layout, [&](int32_t wordRow, int32_t first, uint32_t index, int32_t count) {
+  VO_ForEachTileRow(layout, [&](int32_t wordRow, int32_t first, uint32_t index, int32_t count) {
     const uint32_t* in = block + index;
     for (int32_t c = first; c < first + count; ++c) {
       const uint32_t word = *in++;
@@ -302,7 +286,7 @@ uint32_t* VO_TileStippleTexels(const uint8_t* texels) {
     return nullptr;
   }
   const VO_TiledLayout layout = VO_MakeTiledLayout(VO_TEXEL_16BIT, VO_STIPPLE_TEXELS, 1);
-  ForEachTileRow(layout, [&](int32_t, int32_t first, uint32_t index, int32_t count) {
+  VO_ForEachTileRow(layout, [&](int32_t, int32_t first, uint32_t index, int32_t count) {
     for (int32_t c = first; c < first + count; ++c) {
       const uint8_t* pair = texels + 4 * c;
       block[index++] = static_cast<uint32_t>(pair[0]) << 8 | pair[1] |

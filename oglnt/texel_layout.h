@@ -59,6 +59,24 @@ inline uint32_t VO_TiledTexelOffset(const VO_TiledLayout& layout, int32_t row, i
   return VO_TiledWordIndex(layout, row >> 1, column >> 1) * 4 + (row & 1) * 2 + (column & 1);
 }
 
+// Calls f(wordRow, firstWordColumn, wordIndex, count) for every tile row of the block in
+// storage order: the converters write and read the words of each row in sequence.
+template <class F>
+void VO_ForEachTileRow(const VO_TiledLayout& layout, F&& f) {
+  for (int32_t band = 0; band < layout.wordsHigh; band += VO_TILE_WORD_ROWS) {
+    const int32_t rows = layout.wordsHigh - band < VO_TILE_WORD_ROWS ? layout.wordsHigh - band
+                                                                     : VO_TILE_WORD_ROWS;
+    for (int32_t column = 0; column < layout.wordsWide; column += VO_TILE_WORDS_WIDE) {
+      const int32_t count = layout.wordsWide - column < VO_TILE_WORDS_WIDE
+                                ? layout.wordsWide - column
+                                : VO_TILE_WORDS_WIDE;
+      for (int32_t row = band; row < band + rows; ++row) {
+        f(row, column, VO_TiledWordIndex(layout, row, column), count);
+      }
+    }
+  }
+}
+
 // Bytes of board memory a level takes: ceil(M / 8) x ceil(Hw / 16) x 512, M = Ww, or
 // max(2 Ww - 4, 1) for a bordered level.
 int32_t VO_TiledSize(const VO_TiledLayout& layout, int32_t border);
@@ -69,6 +87,12 @@ uint32_t VO_TiledBlockBytes(const VO_TiledLayout& layout);
 // anything else. Counts 3 and 4 give 32-bit formats when the context's channel has them.
 bool VO_GetHwTexelFormat(GLenum format, uint32_t* code);
 
+// The chip format a level is tiled in: that of its component count.
+uint32_t VO_LevelTexelFormat(const VO_TextureImage& image);
+
+// A level's new tiled block, its tiled size and texel size bits.
+void VO_RecordTiles(VO_TextureImage* image, const VO_TiledLayout& layout, void* block);
+
 // Float texels into tiles: the tiled block is (re)allocated, the float texels freed. Returns
 // the tiled size in words, 0 (GL_OUT_OF_MEMORY, floats kept) when memory is short.
 int32_t VO_TileTextureImage(VO_TextureImage* image);
@@ -77,6 +101,22 @@ int32_t VO_UntileTextureImage(VO_TextureImage* image);
 // The fetch routine of a tiled level.
 void VO_FetchTiledTexel(VO_Texture* texture, VO_TextureImage* image, int32_t row,
                         int32_t column, VO_TexelValue* out);
+
+// A level made for a display list: sizes, formats and component sizes of the internal format,
+// the float size its texels would take (so that a sub-image can untile it), the tiled fetch
+// routine and no texel blocks; owned by the list being compiled. Null (GL_OUT_OF_MEMORY) when
+// the record cannot be had.
+VO_TextureImage* VO_CreateTiledTextureImage(VO_Context* context, GLenum internalFormat,
+                                            int32_t width, int32_t height, int32_t border,
+                                            int32_t dimensions);
+// What the conversion gives when the context's textureImageHook refused it: nothing converted.
+inline constexpr int32_t VO_DOWNLOAD_REFUSED = -1;
+// A list's level from a packed client image of the level's width x height pixels, pixel by
+// pixel into a new tiled block of the level's full tiled size, once the context's
+// textureImageHook agreed. Returns the tiled size in words; 0 for a
+// level without texels or when the block cannot be had (GL_OUT_OF_MEMORY, the image unchanged).
+int32_t VO_ConvertTexImageForDownload(VO_Context* context, VO_TextureImage* image,
+                                      GLenum format, GLenum type, const void* pixels);
 
 // True when client data of this format and type may go straight into tiles: the unpack
 // state leaves the rows tight and the format's components are the level's own.

@@ -29,22 +29,6 @@ bool TooLarge(int32_t innerWidth, int32_t innerHeight) {
   return innerWidth > kLargest || innerHeight > kLargest;
 }
 
-// Formats, component sizes and fetch routine of a level; returns the float bytes.
-uint32_t ChooseTexelFetch(VO_TextureImage* image, const VO_InternalFormat& row) {
-  image->internalFormat = row.format;
-  image->baseFormat[0] = image->baseFormat[1] = row.base;
-  image->components = VO_BaseFormatFloats(row.base);
-  image->redSize = row.red;
-  image->greenSize = row.green;
-  image->blueSize = row.blue;
-  image->alphaSize = row.alpha;
-  image->luminanceSize = row.luminance;
-  image->intensitySize = row.intensity;
-  image->fetch = VO_TexelFetchOf(row.base, image->border);
-  return static_cast<uint32_t>(image->width) * static_cast<uint32_t>(image->height) *
-         static_cast<uint32_t>(image->components) * sizeof(float);
-}
-
 void ClearLevel(VO_TextureImage* image) {
   VO_FreeMemory(image->floatTexels);
   image->floatTexels = nullptr;
@@ -69,7 +53,7 @@ bool SizeLevel(VO_TextureImage* image, GLenum internalFormat, Sizing sizing) {
     ClearLevel(image);
     return false;
   }
-  const uint32_t bytes = ChooseTexelFetch(image, row);
+  const uint32_t bytes = VO_ChooseTexelFetch(image, row);
   if (bytes == 0) {
     ClearLevel(image);
     return false;
@@ -268,7 +252,15 @@ VO_TextureImage* ValidateSubImage(VO_Context* context, GLenum target, GLint leve
   if (!VO_IsTextureLevel(level)) {
     return nullptr;
   }
+  // A level a list installed is copied first: the list's image keeps only its tiles.
   VO_TextureImage* image = bound->levels[level].image;
+  if (image != nullptr && image->ownerList != nullptr) {
+    VO_UnshareTextureImage(context, bound, level);
+    if (bound->levels[level].image == image) {
+      return nullptr;  // no memory for the copy
+    }
+    image = bound->levels[level].image;
+  }
   if (image != nullptr && image->floatTexels == nullptr && image->tiledTexels != nullptr &&
       VO_UntileTextureImage(image) == 0) {
     return nullptr;
@@ -429,19 +421,27 @@ VO_TextureImage* VO_CreateTexImageRecord(VO_Context* context, GLenum internalFor
     return nullptr;
   }
   VO_TextureImage* image =
-      VO_CreateTextureImage(context, internalFormat, width, rows, border, dimensions);
-  if (image == nullptr) {
+      VO_CreateTiledTextureImage(context, internalFormat, width, rows, border, dimensions);
+  if (image == nullptr || image->width <= 0 || image->height <= 0) {
+    return image;  // a level without texels
+  }
+  // The client rows unpacked into a packed image of the whole level; a 1-D level's pixels
+  // lie in its 1-D row, the rows around it stay zero.
+  const uint64_t rowBytes = VO_GetImageSize(width, 1, format, type);
+  const uint64_t bytes = rowBytes * static_cast<uint64_t>(image->height);
+  void* packed = bytes <= VO_MAX_IMAGE_BYTES ? VO_AllocZeroed(1, static_cast<size_t>(bytes))
+                                             : nullptr;
+  if (packed == nullptr) {
+    DropListImage(context, image);
     return nullptr;
   }
-  // An empty level holds no texels; any other must be complete, tiles and all.
-  if (SizeLevel(image, internalFormat, Sizing::Normal)) {
-    if (!WriteTexels(context, image, dimensions, -border, -border, width, rows, format, type,
-                     pixels) ||
-        VO_TileTextureImage(image) == 0) {
-      DropListImage(context, image);
-      return nullptr;
-    }
-  } else if (image->floatSize != 0) {
+  const int32_t clientRow = dimensions == 2 ? 0 : border;
+  VO_UnpackImage(context, width, rows, format, type, pixels,
+                 static_cast<uint8_t*>(packed) + rowBytes * static_cast<uint64_t>(clientRow));
+  const int32_t words = VO_ConvertTexImageForDownload(context, image, format, type, packed);
+  VO_FreeMemory(packed);
+  // Refused by the context's hook, the image stays in the list without texels.
+  if (words == 0) {
     DropListImage(context, image);
     return nullptr;
   }

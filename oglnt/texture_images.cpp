@@ -145,6 +145,21 @@ void VO_FetchLevelTexel(VO_Texture* texture, VO_TextureImage* image, int32_t row
   }
 }
 
+uint32_t VO_ChooseTexelFetch(VO_TextureImage* image, const VO_InternalFormat& row) {
+  image->internalFormat = row.format;
+  image->baseFormat[0] = image->baseFormat[1] = row.base;
+  image->components = VO_BaseFormatFloats(row.base);
+  image->redSize = row.red;
+  image->greenSize = row.green;
+  image->blueSize = row.blue;
+  image->alphaSize = row.alpha;
+  image->luminanceSize = row.luminance;
+  image->intensitySize = row.intensity;
+  image->fetch = VO_TexelFetchOf(row.base, image->border);
+  return static_cast<uint32_t>(image->width) * static_cast<uint32_t>(image->height) *
+         static_cast<uint32_t>(image->components) * sizeof(float);
+}
+
 VO_TextureImage* VO_CreateTextureImage(VO_Context* context, GLenum internalFormat,
                                        int32_t width, int32_t height, int32_t border,
                                        int32_t dimensions) {

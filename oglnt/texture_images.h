@@ -10,12 +10,16 @@
 struct VO_Context;
 struct VO_Texture;
 struct VO_PixelValue;
+struct VO_InternalFormat;
 
 // A new level record without texels, or null (GL_OUT_OF_MEMORY). A 1-D image (dimensions
 // below 2) has inner height 1. An image made while a list is compiled belongs to that list.
 VO_TextureImage* VO_CreateTextureImage(VO_Context* context, GLenum internalFormat,
                                        int32_t width, int32_t height, int32_t border,
                                        int32_t dimensions);
+// Internal and base format, component sizes and float fetch routine of a level by its internal
+// format's row; returns the bytes of the level's float texels.
+uint32_t VO_ChooseTexelFetch(VO_TextureImage* image, const VO_InternalFormat& row);
 // Frees an image no display list owns: its blocks, its board handle, the record.
 void VO_FreeTextureImage(VO_Context* context, VO_TextureImage* image);
 void VO_SetTextureLevel(VO_Context* context, VO_Texture* texture, VO_TextureImage* image,
@@ -68,9 +72,11 @@ void VO_CopyTexSubImage2D(GLenum target, GLint level, GLint xoffset, GLint yoffs
 
 // ---- Images of display lists -------------------------------------------------------------------
 
-// glTexImage1D or 2D compiled into a list: a level made from the client pixels under the unpack
-// state and tiled, owned by the list being compiled. Null when the level is too large
-// (GL_INVALID_VALUE) or memory ran out (GL_OUT_OF_MEMORY): nothing is then kept.
+// glTexImage1D or 2D compiled into a list: a tiled level owned by the list being compiled,
+// the client pixels (under the unpack state) converted straight into its tiles. When the
+// context's textureImageHook refuses the conversion the level stays without texels. Null when
+// the level is too large (GL_INVALID_VALUE) or memory ran out (GL_OUT_OF_MEMORY): nothing is
+// then kept.
 VO_TextureImage* VO_CreateTexImageRecord(VO_Context* context, GLenum internalFormat,
                                          GLsizei width, GLsizei height, GLint border,
                                          int32_t dimensions, GLenum format, GLenum type,

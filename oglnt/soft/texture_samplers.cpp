@@ -28,11 +28,13 @@ const VO_TextureImage* Image(int32_t level) {
   return vo_swTexFilter.texture->levels[level].image;
 }
 
-// The chip format of the texture's levels, from its base level's internal format.
+// The chip format the texture's levels are tiled in: that of the base level's component
+// count. A one-component level keeps the alpha or intensity reading of its internal format.
 uint32_t Format() {
   const VO_TextureImage* base = Image(0);
-  uint32_t code = VO_TEXEL_RGBA4444;
-  if (base != nullptr) VO_GetHwTexelFormat(base->internalFormat, &code);
+  if (base == nullptr) return VO_TEXEL_RGBA4444;
+  uint32_t code = VO_LevelTexelFormat(*base);
+  if (code == VO_TEXEL_L8) VO_GetHwTexelFormat(base->internalFormat, &code);
   return code;
 }
 

@@ -87,7 +87,7 @@ TEST_F(HookTest, NotificationsAndListHooksAreCallable) {
   hooks.multMatrixHook(&context, identity);
   hooks.loadIdentityHook(&context);
   EXPECT_EQ(hooks.perCallHook(&context), 1);
-  EXPECT_EQ(hooks.textureImageHook(&context, &node), 1);
+  EXPECT_EQ(hooks.textureImageHook(&context, nullptr, GL_RGBA, GL_UNSIGNED_BYTE), 1);
   EXPECT_EQ(hooks.allocTextureMemory, VO_ManageBoardMemory);
 }
 

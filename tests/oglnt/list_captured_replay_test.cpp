@@ -106,7 +106,22 @@ struct ReplayCase {
   std::function<void()> disturb;   // after compiling, before the call
   std::function<std::vector<uint32_t>()> after;  // drawing and queries after the commands
   bool sameRoute = true;  // false: the replay draws by another route (compare the pictures)
+  // The client data of the commands made at once rewritten to what a list's image keeps of it,
+  // where the list's texel conversion quantizes otherwise than the immediate one.
+  std::function<void()> asListKeepsIt = nullptr;
 };
+
+// A list's image packs each 8-bit level k into the top bits of its field (an RGB565 texel
+// keeps k >> 3, k >> 2, k >> 3); the immediate float route rounds v / 255 x (2^bits - 1).
+// Each byte of gBytes (RGB pixels) becomes the byte whose immediate rounding gives the bits
+// the list keeps.
+void QuantizeRgbAsListKeepsIt() {
+  for (size_t i = 0; i < gBytes.size(); ++i) {
+    const uint32_t bits = i % 3 == 1 ? 6 : 5;
+    const uint32_t top = gBytes[i] >> (8 - bits), max = (1u << bits) - 1;
+    gBytes[i] = uint8_t((top * 255 + max / 2) / max);
+  }
+}
 
 const ReplayCase kCases[] = {
     {"BitmapByEscape",
@@ -255,7 +270,9 @@ const ReplayCase kCases[] = {
      [] {
        Quad(40, 40, 200, 200);
        return captured_test::TexelLevels(GL_TEXTURE_2D, 16);
-     }},
+     },
+     true,
+     QuantizeRgbAsListKeepsIt},
     {"TexImage1DLuminance",
      [] {
        gBytes = {0, 90, 180, 255, 40, 40, 40, 40};
@@ -358,6 +375,7 @@ class ReplayTest : public CapturedWorld, public ::testing::WithParamInterface<Re
   Outcome Immediately(const ReplayCase& c) {
     EXPECT_NE(Fresh(), nullptr);
     c.prepare();
+    if (c.asListKeepsIt) c.asListKeepsIt();
     return Run(c.commands, c);
   }
 };

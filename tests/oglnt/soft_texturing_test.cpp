@@ -158,6 +158,42 @@ TEST_F(TexturingTest, TexelsAreFoundInTheTiledLayout) {
   EXPECT_EQ((Texel{out[0], out[1], out[2], out[3]}), (Texel{0xFF, 0x34, 0x34, 0x34}));
 }
 
+// The texel size comes from the level's component count, the one the level was tiled with:
+// a sized internal format names another chip format (GL_RGBA8 RGBA8888, GL_RGBA4 RGBA4444) that
+// the level is not stored in. One-component levels read as their internal format says.
+TEST_F(TexturingTest, ALevelIsReadInTheChipFormatOfItsComponentCount) {
+  struct Case {
+    const char* what;
+    bool wideTexels;
+    GLenum internalFormat;
+    int32_t components;
+    uint32_t word;  // texel (0, 0) and the next ones of the word
+    Texel expected;  // the sampled texel as A, R, G, B
+  };
+  const Case cases[] = {
+      {"GL_RGBA8 in 16-bit texels", false, GL_RGBA8, 4, 0xABCD1234, Texel{0x1F, 0x2F, 0x3F, 0x4F}},
+      {"GL_RGBA4 in 32-bit texels", true, GL_RGBA4, 4, 0xABCD1234, Texel{0xAB, 0xCD, 0x12, 0x34}},
+      {"GL_RGB8 in 16-bit texels", false, GL_RGB8, 3, 0xF800, Texel{0xFF, 0xFF, 0x03, 0x07}},
+      {"GL_ALPHA8 as alpha", false, GL_ALPHA8, 1, 0x5A, Texel{0x5A, 0xFF, 0xFF, 0xFF}},
+      {"GL_INTENSITY as intensity", false, GL_INTENSITY, 1, 0x5A, Texel{0x5A, 0x5A, 0x5A, 0x5A}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.wideTexels) {
+      vo_liveState.rasterFlags |= VO_RF_32BIT_TEXELS;
+    } else {
+      vo_liveState.rasterFlags &= ~VO_RF_32BIT_TEXELS;
+    }
+    MakeTexture(1, [](int32_t, int32_t, int32_t) { return 0u; }, c.components);
+    blocks[0][0] = c.word;
+    images[0].internalFormat = c.internalFormat;
+    vo_swTexCoords[0] = {Centre(0, 2), Centre(0, 2), 0};
+    VO_SwSampleNearest(1);
+    const uint8_t* got = vo_swTexels[0];
+    EXPECT_EQ((Texel{got[0], got[1], got[2], got[3]}), c.expected);
+  }
+}
+
 TEST_F(TexturingTest, EachMinificationFilterGivesTheTexelsWorkedOutHere) {
   MakeTexture(3);  // levels 8, 4, 2, 1
   const auto texel = [](int32_t level, int32_t c, int32_t r) { return Of(PatternWord(level, c, r)); };
