@@ -440,7 +440,8 @@ VO_TextureImage* VO_CreateTexImageRecord(VO_Context* context, GLenum internalFor
                  static_cast<uint8_t*>(packed) + rowBytes * static_cast<uint64_t>(clientRow));
   const int32_t words = VO_ConvertTexImageForDownload(context, image, format, type, packed);
   VO_FreeMemory(packed);
-  // Refused by the context's hook, the image stays in the list without texels.
+  // A block that cannot be had drops the image; one the context's hook refused
+  // (VO_DOWNLOAD_REFUSED) stays in the list without texels.
   if (words == 0) {
     DropListImage(context, image);
     return nullptr;
