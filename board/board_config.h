@@ -41,7 +41,8 @@ struct BoardConfig {
   uint32_t screenWidth = 0;
   uint32_t screenHeight = 0;
   // The frame buffer the screen lies in, as mapped into the display driver (started from the
-  // miniport), and its row stride in bytes. Null: drawables keep their planes in memory of their own.
+  // miniport), and its row stride in bytes. Null: drawables keep their planes in memory of their
+  // own.
   uint8_t* frameBuffer = nullptr;
   uint32_t frameBufferBytes = 0;
   uint32_t screenStride = 0;

@@ -44,7 +44,8 @@ bool DrawableBuffers::Contains(int64_t x, int64_t y) const {
 
 uint32_t& DrawableBuffers::Word(Plane plane, int64_t x, int64_t y) {
   if (uint32_t* screen = screen_[plane]) return screen[y * screen_.strideWords + x];
-  return own_[static_cast<size_t>(plane)][static_cast<size_t>((y - rect_.top) * Width(rect_) + (x - rect_.left))];
+  const auto index = static_cast<size_t>((y - rect_.top) * Width(rect_) + (x - rect_.left));
+  return own_[static_cast<size_t>(plane)][index];
 }
 
 uint32_t DrawableBuffers::Word(Plane plane, int64_t x, int64_t y) const {
@@ -123,7 +124,8 @@ void DrawableBuffers::SwapFrontBack() {
     return;
   }
   for (int64_t y = rect_.top; y < rect_.bottom; ++y)
-    for (int64_t x = rect_.left; x < rect_.right; ++x) std::swap(Word(Plane::Front, x, y), Word(Plane::Back, x, y));
+    for (int64_t x = rect_.left; x < rect_.right; ++x)
+      std::swap(Word(Plane::Front, x, y), Word(Plane::Back, x, y));
 }
 
 // A window partly off the screen keeps its on-screen part; one wholly off it keeps nothing.
@@ -141,7 +143,8 @@ DrawableBuffers& DrawableTable::For(const platform::DcInfo& dc) {
   const uint32_t hwnd = HandleWord(dc.hwnd);
   auto it = drawables_.find(hwnd);
   if (it == drawables_.end())
-    it = drawables_.emplace(hwnd, Entry{DrawableBuffers(OnScreen(dc.screen), planes_), std::nullopt}).first;
+    it = drawables_.emplace(hwnd, Entry{DrawableBuffers(OnScreen(dc.screen), planes_), std::nullopt})
+             .first;
   const platform::Rect want = OnScreen(it->second.moved ? *it->second.moved : dc.screen);
   if (!SameRect(want, it->second.buffers.rect())) it->second.buffers.Place(want);
   return it->second.buffers;
@@ -157,7 +160,8 @@ void DrawableTable::Move(uint32_t hwnd, const platform::Rect& screen) {
   if (!platform::WindowRectIsHoldable(screen)) return;
   auto it = drawables_.find(hwnd);
   if (it == drawables_.end())
-    it = drawables_.emplace(hwnd, Entry{DrawableBuffers(OnScreen(screen), planes_), std::nullopt}).first;
+    it = drawables_.emplace(hwnd, Entry{DrawableBuffers(OnScreen(screen), planes_), std::nullopt})
+             .first;
   it->second.moved = screen;
   it->second.buffers.Place(OnScreen(screen));
 }

@@ -7,7 +7,8 @@
 
 namespace board {
 
-HostMemory::HostMemory(uint32_t bytes) : bytes_(bytes), fd_(memfd_create("board memory", MFD_CLOEXEC)) {
+HostMemory::HostMemory(uint32_t bytes)
+    : bytes_(bytes), fd_(memfd_create("board memory", MFD_CLOEXEC)) {
   void* p = MAP_FAILED;
   if (fd_ >= 0 && ftruncate(fd_, bytes) == 0) {
     p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0);

@@ -164,7 +164,8 @@ void MiniportBoard::MemoryWrite(uint64_t address, uint32_t width, uint32_t value
 std::vector<platform::videoport::HostBackedRange> MiniportBoard::HostBackedMemory(uint64_t address,
                                                                                   uint64_t length) {
   const uint64_t first = uint64_t{WindowBusBase()} + kFrameBuffer;
-  const uint64_t end = uint64_t{WindowBusBase()} + std::min(kTextureMemory, functions_[0]->Bar0Size());
+  const uint64_t end =
+      uint64_t{WindowBusBase()} + std::min(kTextureMemory, functions_[0]->Bar0Size());
   if (first >= end || !InWindow(first) || address >= end || address + length <= first) return {};
   return {{first, static_cast<uint32_t>(end - first), frameBuffer_.fd(), 0}};
 }

@@ -6,8 +6,8 @@ ScreenPlanes LayOutScreenPlanes(const BoardConfig& config) {
   ScreenPlanes screen;
   const uint64_t stride = config.screenStride;
   const uint64_t planeBytes = stride * config.screenHeight;
-  if (config.frameBuffer == nullptr || config.screenWidth == 0 || stride % 4 != 0 || stride < 4ull * config.screenWidth ||
-      planeBytes == 0) {
+  if (config.frameBuffer == nullptr || config.screenWidth == 0 || stride % 4 != 0 ||
+      stride < 4ull * config.screenWidth || planeBytes == 0) {
     return screen;
   }
   screen.strideWords = static_cast<int64_t>(stride / 4);

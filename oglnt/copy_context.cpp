@@ -65,7 +65,8 @@ VO_EXPORT BOOL APIENTRY DrvCopyContext(DHGLRC source, DHGLRC destination, UINT m
   GLbitfield groups = mask & GL_ALL_ATTRIB_BITS;
   // The pixel modes have no chip state; every other group copied into a context that is not
   // current keeps the values its device holds until it is made current.
-  const GLbitfield deviceGroups = to == vo_currentContext ? 0 : groups & ~GLbitfield{GL_PIXEL_MODE_BIT};
+  const GLbitfield deviceGroups =
+      to == vo_currentContext ? 0 : groups & ~GLbitfield{GL_PIXEL_MODE_BIT};
   if (deviceGroups != 0 && to->deviceGroups == nullptr) {
     to->deviceGroups = static_cast<VO_AttribState*>(VO_AllocZeroed(1, sizeof(VO_AttribState)));
     if (to->deviceGroups == nullptr) {

@@ -63,7 +63,8 @@ VP_STATUS APIENTRY VideoPortMapMemory(PVOID hwDeviceExtension, PHYSICAL_ADDRESS 
   kernel.current = current;
   if (address == 0) return ERROR_INVALID_PARAMETER;
   if (!ShowHostBackedMemory(address, static_cast<uint64_t>(physicalAddress.QuadPart), *length)) {
-    kd::RemoveView(process->id, address, platform::kernel::ViewKind::DeviceMemory, hwDeviceExtension);
+    kd::RemoveView(process->id, address, platform::kernel::ViewKind::DeviceMemory,
+                   hwDeviceExtension);
     return ERROR_INVALID_PARAMETER;
   }
   *virtualAddress = kd::PointerTo(address);
